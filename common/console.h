@@ -1,0 +1,57 @@
+// The console of a run: standard output, standard input and the keyboard of
+// the pauses. Standard input is tied to standard output: everything written
+// is delivered before each read, and before each pause.
+#ifndef COMMON_CONSOLE_H_
+#define COMMON_CONSOLE_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/input_stream.h"
+#include "common/key_input.h"
+#include "common/number_text.h"
+#include "common/output_stream.h"
+
+class Console {
+ public:
+  // The three must outlive the console.
+  Console(OutputStream& out, InputStream& in, KeyInput& keys)
+      : out_(out), in_(in), keys_(keys) {}
+
+  OutputStream& out() { return out_; }
+  InputStream& in() { return in_; }
+
+  // Writes `text` with no line end; it stays on the line while the user types.
+  void writePrompt(std::string_view text) { out_ << text; }
+
+  // Formatted print: fills the conversions of `format` (see appendFormatted)
+  // and delivers the text at once.
+  template <typename... Args>
+  void printFormatted(std::string_view format, Args... args) {
+    const FormatArg list[] = {FormatArg(args)..., FormatArg(0)};
+    std::string text;
+    appendFormatted(&text, format, list, sizeof...(Args));
+    out_.writeAndDeliver(text);
+  }
+
+  // Reads one answer token from standard input (see readToken). Returns false,
+  // leaving *token unchanged, when standard input has ended or failed.
+  bool readToken(std::string* token);
+
+  // One answer of dicetrial: a token converted by parseLeadingDouble. Empty
+  // when standard input ended or failed before a token.
+  std::optional<double> readNumberAnswer();
+
+  // Waits for one key; returns its code, -1 at once without a keyboard. The
+  // second code of a two-code key ends the next pause at once.
+  int waitForKey();
+
+ private:
+  OutputStream& out_;
+  InputStream& in_;
+  KeyInput& keys_;
+  int pendingKeyCode_ = -1;
+};
+
+#endif  // COMMON_CONSOLE_H_

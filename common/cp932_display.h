@@ -1,0 +1,30 @@
+// Shows code page 932 text on a terminal that displays UTF-8.
+#ifndef COMMON_CP932_DISPLAY_H_
+#define COMMON_CP932_DISPLAY_H_
+
+#include <memory>
+
+#include "common/byte_channel.h"
+
+// Converts code page 932 bytes to UTF-8 on their way to `target`. A
+// double-byte character split across two writes is held back and written
+// whole with the next write. A byte that is no code page 932 character is
+// shown as "?". Control characters (CR, LF, tab) pass unchanged.
+class Cp932DisplaySink : public ByteSink {
+ public:
+  explicit Cp932DisplaySink(std::unique_ptr<ByteSink> target);
+  ~Cp932DisplaySink() override;
+  bool write(const char* data, std::size_t size) override;
+  bool close() override;
+
+ private:
+  std::unique_ptr<ByteSink> target_;
+  void* converter_;   // iconv_t
+  int heldLeadByte_ = -1;
+};
+
+// The sink for standard output: converting to UTF-8 when it is a terminal,
+// the exact bytes otherwise.
+std::unique_ptr<ByteSink> makeStandardOutputSink();
+
+#endif  // COMMON_CP932_DISPLAY_H_

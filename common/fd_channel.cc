@@ -1,0 +1,1 @@
+#include "common/fd_channel.h"

@@ -1,0 +1,1 @@
+#include "common/input_stream.h"

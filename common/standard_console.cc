@@ -1,0 +1,1 @@
+#include "common/standard_console.h"

@@ -1,0 +1,25 @@
+// The real console of a program: standard input and output, and the
+// controlling terminal for the pauses.
+#ifndef COMMON_STANDARD_CONSOLE_H_
+#define COMMON_STANDARD_CONSOLE_H_
+
+#include "common/console.h"
+#include "common/input_stream.h"
+#include "common/output_stream.h"
+#include "common/terminal_keys.h"
+
+class StandardConsole {
+ public:
+  StandardConsole();
+  // Delivers all pending standard output.
+  ~StandardConsole();
+  Console& console() { return console_; }
+
+ private:
+  OutputStream out_;
+  InputStream in_;
+  TerminalKeyInput keys_;
+  Console console_;
+};
+
+#endif  // COMMON_STANDARD_CONSOLE_H_

@@ -1,0 +1,1 @@
+#include "common/terminal_keys.h"

@@ -1,0 +1,30 @@
+// The key pause on a POSIX terminal.
+#ifndef COMMON_TERMINAL_KEYS_H_
+#define COMMON_TERMINAL_KEYS_H_
+
+#include <string>
+
+#include "common/key_input.h"
+
+// Reads single key presses from the controlling terminal (or `device`), never
+// from standard input. During one read the terminal is in raw mode: no echo,
+// no line editing, Ctrl+C an ordinary key; its mode is restored on every way
+// out, including SIGINT, SIGTERM or SIGHUP arriving during the wait (the
+// signal then takes its default effect). An escape sequence (arrows, Home,
+// End, Page Up/Down, Insert, Delete, F1-F12) is read whole and reported as a
+// two-code key: 224 or 0, then the key's second code.
+class TerminalKeyInput : public KeyInput {
+ public:
+  explicit TerminalKeyInput(std::string device = "/dev/tty");
+  ~TerminalKeyInput() override;
+  // Returns code -1 at once when the device cannot be opened or is no
+  // terminal, or when a read fails.
+  KeyPress readKey() override;
+
+ private:
+  std::string device_;
+  int fd_ = -1;
+  bool opened_ = false;
+};
+
+#endif  // COMMON_TERMINAL_KEYS_H_
