@@ -1,3 +1,117 @@
+#include "common/console.h"
+
 #include <gtest/gtest.h>
 
-TEST(Placeholder, Builds) {}
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "common/file_system.h"
+
+namespace {
+
+class ScriptedKeys : public KeyInput {
+ public:
+  KeyPress readKey() override {
+    ++reads;
+    if (keys.empty()) return KeyPress{};
+    KeyPress key = keys.front();
+    keys.pop_front();
+    return key;
+  }
+  std::deque<KeyPress> keys;
+  int reads = 0;
+};
+
+struct ConsoleFixture {
+  explicit ConsoleFixture(std::string input)
+      : out(std::make_unique<StringSink>(&screen)),
+        in(std::make_unique<StringSource>(std::move(input))),
+        console(out, in, keys) {}
+  std::string screen;
+  OutputStream out;
+  InputStream in;
+  ScriptedKeys keys;
+  Console console;
+};
+
+TEST(ConsoleTest, PromptIsDeliveredBeforeTheAnswerIsRead) {
+  ConsoleFixture f("6 4\r\n");
+  f.console.writePrompt("faces?:");
+  EXPECT_EQ(f.screen, "");
+  EXPECT_EQ(f.console.readNumberAnswer(), 6.0);
+  EXPECT_EQ(f.screen, "faces?:");
+  f.console.writePrompt("dice?:");
+  EXPECT_EQ(f.console.readNumberAnswer(), 4.0);
+  // No line end of its own after a prompt: later prompts share the line.
+  EXPECT_EQ(f.screen, "faces?:dice?:");
+}
+
+TEST(ConsoleTest, AnswersAreTokensConvertedByTheLeadingNumberRule) {
+  ConsoleFixture f("\r\n\r\n  2.9\t-2.9 abc 1d3 0x10 1e3");
+  for (double expected : {2.9, -2.9, 0.0, 1000.0, 0.0, 1000.0}) {
+    EXPECT_EQ(f.console.readNumberAnswer(), expected);
+  }
+  EXPECT_EQ(f.console.readNumberAnswer(), std::nullopt);
+  // Once ended, standard input stays ended.
+  EXPECT_EQ(f.console.readNumberAnswer(), std::nullopt);
+}
+
+TEST(ConsoleTest, AnHugeAnswerIsReadWholeAndGivesTheValueOfTheWholeToken) {
+  ConsoleFixture f(std::string(10000, '0') + "6\n7");
+  EXPECT_EQ(f.console.readNumberAnswer(), 6.0);
+  EXPECT_EQ(f.console.readNumberAnswer(), 7.0);
+}
+
+TEST(ConsoleTest, TwoCodeKeyEndsTheNextPauseAtOnce) {
+  ConsoleFixture f("");
+  f.keys.keys = {KeyPress{224, 72}, KeyPress{'a', -1}};
+  EXPECT_EQ(f.console.waitForKey(), 224);
+  EXPECT_EQ(f.console.waitForKey(), 72);
+  EXPECT_EQ(f.keys.reads, 1);
+  EXPECT_EQ(f.console.waitForKey(), 'a');
+  EXPECT_EQ(f.console.waitForKey(), -1);
+}
+
+TEST(ConsoleTest, PauseDeliversPendingOutputFirst) {
+  ConsoleFixture f("");
+  f.console.out() << "[ Press Any Key... ] ";
+  f.console.waitForKey();
+  EXPECT_EQ(f.screen, "[ Press Any Key... ] ");
+}
+
+TEST(ConsoleTest, FormattedPrintIsDeliveredAtOnce) {
+  ConsoleFixture f("");
+  f.console.printFormatted("No. %8g|%6d\n", 1.0, 4);
+  EXPECT_EQ(f.screen, "No.        1|     4\r\n");
+}
+
+TEST(MemoryFileSystemTest, CreatedFilesAreEmptiedAndFailuresAreOrdered) {
+  MemoryFileSystem fs;
+  fs.files["data.dat"] = "old";
+  {
+    OutputStream file = fs.createTextFile("data.dat");
+    EXPECT_EQ(fs.files["data.dat"], "");
+    file << "A";
+    file.endLine();
+  }
+  EXPECT_EQ(fs.files["data.dat"], "A\r\n");
+
+  fs.uncreatable.insert("stat.dat");
+  EXPECT_FALSE(fs.createTextFile("stat.dat").isOpen());
+
+  fs.writeLimits["s.dat"] = 4;
+  OutputStream limited = fs.createTextFile("s.dat");
+  limited << "abc";
+  limited.endLine();
+  EXPECT_FALSE(limited.fail());
+  limited << "d";
+  limited.endLine();
+  EXPECT_TRUE(limited.fail());
+
+  EXPECT_FALSE(fs.openTextFileForReading("missing").isOpen());
+  fs.unreadable.insert("data.dat");
+  EXPECT_FALSE(fs.openTextFileForReading("data.dat").isOpen());
+}
+
+}  // namespace
