@@ -1,1 +1,14 @@
-int main() { return 0; }
+#include "common/file_system.h"
+#include "common/standard_console.h"
+#include "dicefreq/analysis_run.h"
+
+int main() {
+  int status;
+  {
+    // The console delivers what is left of the output when it goes.
+    StandardConsole standard;
+    DirectoryFileSystem files;
+    status = runDiceFreq(standard.console(), files);
+  }
+  return status;
+}

@@ -1,0 +1,88 @@
+// `FrequencyAnalysis`, the one object of a dicefreq run: the summary that
+// dicetrial recorded in stat.dat, the class width the user chooses, and the
+// frequency pass that counts the results of data.dat into s_data.dat.
+//
+// A run never ends the process itself. Every way out shows its message and a
+// line end, waits for one key and comes back as an exit status, which the
+// caller returns from the process.
+#ifndef DICEFREQ_FREQUENCY_ANALYSIS_H_
+#define DICEFREQ_FREQUENCY_ANALYSIS_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/console.h"
+#include "common/file_system.h"
+#include "common/input_stream.h"
+#include "dicefreq/frequency_table.h"
+
+// The exit statuses of dicefreq. The process reports kDamagedFile as 255.
+enum ExitStatus : int {
+  kCompleted = 0,
+  // data.dat ended, or held something other than a number, before the count
+  // recorded in stat.dat was reached.
+  kDataShortage = 1,
+  // data.dat or stat.dat is missing or cannot be read.
+  kMissingFile = 2,
+  // Standard input ended before a class width of 1 or more was given.
+  kInputEnded = 3,
+  // The maximum of stat.dat lies below its minimum, their difference does not
+  // fit 32 bits, or the class table would be too large.
+  kUnusableRange = 4,
+  // A result of data.dat falls outside the classes from minimum to maximum.
+  kResultOutsideTable = 5,
+  // s_data.dat could not be created or written.
+  kOutputNotWritten = 6,
+  // stat.dat holds no count above 0, or lacks a number it should hold.
+  kDamagedFile = -1,
+};
+
+class FrequencyAnalysis {
+ public:
+  // Both must outlive the analysis.
+  FrequencyAnalysis(Console& console, FileSystem& files);
+
+  // Opens data.dat, then stat.dat; both stay open until the analysis ends.
+  // Returns kCompleted when both are open. Otherwise takes the missing-file
+  // exit of the first one that cannot be read (stat.dat is not opened when
+  // data.dat fails) and returns kMissingFile.
+  int openFiles();
+
+  // Shows the summary of stat.dat, asks for the class width, shows
+  // `divisionCount` and the wait message, then counts data.dat, checks its
+  // mean against the recorded one and writes s_data.dat. Returns kCompleted
+  // after the completion message, otherwise the status of the exit taken.
+  // s_data.dat is created only after every result has been read and counted,
+  // so no failure exit before that touches it.
+  // REQUIRES: openFiles() returned kCompleted; called once.
+  int analyse();
+
+ private:
+  // The steps of analyse(); each returns kCompleted to go on, or the status
+  // of the exit it took.
+  int readSummary();
+  int askClassWidth();
+  int countResults(FrequencyTable& table, double* dataSum);
+  int frequencyPass();
+  void checkMean(double dataSum);
+
+  // The damaged-file exit: stat.dat cannot be trusted. Returns kDamagedFile.
+  int abortDamagedFile();
+  // Writes `message` and a line end, waits for one key, returns `status`.
+  int exitWith(std::string_view message, int status);
+
+  Console& console_;
+  FileSystem& files_;
+  InputStream dataFile_{nullptr};
+  InputStream statFile_{nullptr};
+
+  double dataCount_ = 0.0;
+  double maxValue_ = 0.0;
+  double minValue_ = 0.0;
+  double valueSpan_ = 0.0;
+  std::int32_t classWidth_ = 0;
+  std::int32_t divisionCount_ = 0;
+  double recordedMean_ = 0.0;
+};
+
+#endif  // DICEFREQ_FREQUENCY_ANALYSIS_H_
