@@ -1,1 +1,41 @@
 #include "common/fd_channel.h"
+
+#include <errno.h>
+#include <unistd.h>
+
+bool FdSink::write(const char* data, std::size_t size) {
+  if (fd_ < 0) return false;
+  while (size > 0) {
+    ssize_t written = ::write(fd_, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    // A device that takes nothing would otherwise keep us here for ever.
+    if (written == 0) return false;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool FdSink::close() {
+  int fd = fd_;
+  fd_ = -1;
+  if (fd < 0 || !owned_) return true;
+  // Linux releases the descriptor even when close() is interrupted, so EINTR
+  // must not be retried: the number may already belong to another file.
+  return ::close(fd) == 0 || errno == EINTR;
+}
+
+FdSource::~FdSource() {
+  if (owned_ && fd_ >= 0) ::close(fd_);
+}
+
+long FdSource::read(char* buffer, std::size_t capacity) {
+  for (;;) {
+    ssize_t count = ::read(fd_, buffer, capacity);
+    if (count >= 0) return static_cast<long>(count);
+    if (errno != EINTR) return -1;
+  }
+}
