@@ -1,3 +1,194 @@
-#include <gtest/gtest.h>
+#include "common/terminal_keys.h"
 
-TEST(Placeholder, Builds) {}
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <future>
+#include <string>
+#include <thread>
+
+namespace {
+
+// std::chrono comes with <future> and <thread>: <chrono> itself does not
+// compile to code page 932, which lacks its unit suffix characters.
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+// No step of these tests should take anywhere near this long; it only keeps a
+// broken key reader from hanging the test run.
+constexpr milliseconds kPatience(5000);
+
+bool sameMode(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag &&
+         a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+         a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
+}
+
+// A pseudo-terminal standing in for the user's terminal: the test types into
+// the master side, the key reader opens the slave by its path.
+struct TerminalKeysTest : public ::testing::Test {
+  void SetUp() override {
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    slavePath = ptsname(master);
+    // Held open so the test can watch the slave's mode.
+    slave = open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(slave, 0);
+    ASSERT_EQ(tcgetattr(slave, &cooked), 0);
+    ASSERT_TRUE(cooked.c_lflag & ECHO);
+    ASSERT_TRUE(cooked.c_lflag & ICANON);
+  }
+  void TearDown() override {
+    if (slave >= 0) close(slave);
+    if (master >= 0) close(master);
+  }
+
+  // Waits until a reader has put the slave in raw mode, so that bytes typed
+  // from then on meet the mode under test. Returns false on timeout.
+  bool awaitRawMode(termios* seen) {
+    auto deadline = steady_clock::now() + kPatience;
+    while (steady_clock::now() < deadline) {
+      if (tcgetattr(slave, seen) == 0 && !(seen->c_lflag & ICANON)) {
+        return true;
+      }
+      std::this_thread::sleep_for(milliseconds(1));
+    }
+    return false;
+  }
+
+  void type(const std::string& bytes) {
+    ASSERT_EQ(write(master, bytes.data(), bytes.size()),
+              static_cast<ssize_t>(bytes.size()));
+  }
+
+  // Starts a key read, types `bytes` once the read waits in raw mode, and
+  // returns the key. Also checks the mode during and after the read.
+  KeyPress pressKeys(TerminalKeyInput& input, const std::string& bytes) {
+    auto key = std::async(std::launch::async, [&] { return input.readKey(); });
+    termios raw;
+    EXPECT_TRUE(awaitRawMode(&raw));
+    EXPECT_FALSE(raw.c_lflag & (ECHO | ICANON | ISIG));
+    EXPECT_EQ(raw.c_lflag | ECHO | ICANON | ISIG, cooked.c_lflag);
+    EXPECT_EQ(raw.c_iflag, cooked.c_iflag);
+    EXPECT_EQ(raw.c_oflag, cooked.c_oflag);
+    type(bytes);
+    if (key.wait_for(kPatience) != std::future_status::ready) {
+      ADD_FAILURE() << "the read did not end; unblocking it";
+      type("!");
+    }
+    KeyPress result = key.get();
+    termios after;
+    EXPECT_EQ(tcgetattr(slave, &after), 0);
+    EXPECT_TRUE(sameMode(after, cooked));
+    return result;
+  }
+
+  int master = -1;
+  int slave = -1;
+  std::string slavePath;
+  termios cooked;
+};
+
+struct KeyRow {
+  const char* typed;
+  int code;
+  int secondCode;
+};
+
+const KeyRow kKeyRows[] = {
+    {"a", 'a', -1},
+    {"\x03", 3, -1},             // Ctrl+C is a key, not a signal
+    {"\x1b", 27, -1},            // Escape alone
+    {"\x1bx", 'x', -1},          // Alt+x
+    {"\xe3\x81\x82", 0xE3, -1},  // a UTF-8 character is one key
+    {"\x1b[A", 224, 72},
+    {"\x1b[B", 224, 80},
+    {"\x1b[C", 224, 77},
+    {"\x1b[D", 224, 75},
+    {"\x1bOA", 224, 72},     // application cursor mode
+    {"\x1b[1;5A", 224, 72},  // Ctrl+Up
+    {"\x1b[H", 224, 71},
+    {"\x1b[F", 224, 79},
+    {"\x1b[1~", 224, 71},
+    {"\x1b[4~", 224, 79},
+    {"\x1b[5~", 224, 73},
+    {"\x1b[6~", 224, 81},
+    {"\x1b[2~", 224, 82},
+    {"\x1b[3~", 224, 83},
+    {"\x1bOP", 0, 59},
+    {"\x1bOS", 0, 62},
+    {"\x1b[[A", 0, 59},  // Linux console F1
+    {"\x1b[15~", 0, 63},
+    {"\x1b[17~", 0, 64},
+    {"\x1b[21~", 0, 68},
+    {"\x1b[23~", 224, 133},
+    {"\x1b[24~", 224, 134},
+};
+
+TEST_F(TerminalKeysTest, ReadsEachKeyWholeAndRestoresTheMode) {
+  TerminalKeyInput input(slavePath);
+  for (const KeyRow& row : kKeyRows) {
+    SCOPED_TRACE(::testing::PrintToString(std::string(row.typed)));
+    KeyPress key = pressKeys(input, row.typed);
+    EXPECT_EQ(key.code, row.code);
+    EXPECT_EQ(key.secondCode, row.secondCode);
+    // Nothing of the key may be left for the next pause.
+    EXPECT_EQ(pressKeys(input, "z").code, 'z');
+  }
+  struct sigaction action;
+  ASSERT_EQ(sigaction(SIGINT, nullptr, &action), 0);
+  EXPECT_EQ(action.sa_handler, SIG_DFL);
+}
+
+// A pause ended by a signal must leave the terminal as it found it, and the
+// signal must still take its default effect.
+TEST_F(TerminalKeysTest, SignalDuringThePauseRestoresTheModeAndKills) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      TerminalKeyInput input(slavePath);
+      input.readKey();
+      _exit(3);
+    }
+    termios raw;
+    EXPECT_TRUE(awaitRawMode(&raw));
+    ASSERT_EQ(kill(child, signal), 0);
+    int status = 0;
+    pid_t ended = 0;
+    auto deadline = steady_clock::now() + kPatience;
+    while ((ended = waitpid(child, &status, WNOHANG)) == 0 &&
+           steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(milliseconds(1));
+    }
+    if (ended == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      ADD_FAILURE() << "the child survived the signal";
+    }
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), signal);
+    termios after;
+    ASSERT_EQ(tcgetattr(slave, &after), 0);
+    EXPECT_TRUE(sameMode(after, cooked));
+  }
+}
+
+TEST(TerminalKeysNoTerminalTest, ReturnsMinusOneAtOnce) {
+  for (const char* device : {"/dev/null", "/nonexistent/tty"}) {
+    TerminalKeyInput input(device);
+    EXPECT_EQ(input.readKey().code, -1) << device;
+    EXPECT_EQ(input.readKey().code, -1) << device;
+  }
+}
+
+}  // namespace
