@@ -100,7 +100,7 @@ TEST(MemoryFileSystemTest, CreatedFilesAreEmptiedAndFailuresAreOrdered) {
   fs.uncreatable.insert("stat.dat");
   EXPECT_FALSE(fs.createTextFile("stat.dat").isOpen());
 
-  fs.writeLimits["s.dat"] = 4;
+  fs.writeLimits["s.dat"] = 5;
   OutputStream limited = fs.createTextFile("s.dat");
   limited << "abc";
   limited.endLine();
