@@ -1,0 +1,20 @@
+// The whole course of one dicetrial run: the banner, the questions, the
+// trials with one line each, the summary block, the result files and the
+// final key.
+#ifndef DICETRIAL_EXPERIMENT_RUN_H_
+#define DICETRIAL_EXPERIMENT_RUN_H_
+
+#include "common/console.h"
+#include "common/file_system.h"
+#include "dicetrial/clock.h"
+
+// Exit statuses of dicetrial.
+inline constexpr int kRunCompleted = 0;
+// Standard input ended before every answer was in; no file was touched.
+inline constexpr int kInputEnded = 1;
+
+// Runs the experiment; returns the process exit status. The result files are
+// created in `files` only once every answer is in.
+int runDiceTrial(Console& console, FileSystem& files, Clock& clock);
+
+#endif  // DICETRIAL_EXPERIMENT_RUN_H_

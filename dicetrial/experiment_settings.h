@@ -1,0 +1,17 @@
+// The six answers of a dicetrial run, as the user entered them. The engine
+// corrects its own copies; this record is what stat.dat stores.
+#ifndef DICETRIAL_EXPERIMENT_SETTINGS_H_
+#define DICETRIAL_EXPERIMENT_SETTINGS_H_
+
+#include <cstdint>
+
+struct ExperimentSettings {
+  std::int32_t faces = 0;
+  std::int32_t diceCount = 0;
+  std::int32_t extraDice = 0;
+  std::int32_t displayMode = 0;
+  std::int32_t correctionRule = 0;  // stays 0 when its question is not asked
+  double trialCount = 0;            // as entered, not truncated
+};
+
+#endif  // DICETRIAL_EXPERIMENT_SETTINGS_H_
