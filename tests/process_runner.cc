@@ -1,0 +1,160 @@
+#include "tests/process_runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+[[noreturn]] void execChild(const std::string& path, const ProcessOptions& options,
+                            int inputRead, int outputWrite) {
+  setsid();
+  signal(SIGPIPE, SIG_DFL);
+  if (chdir(options.workDir.c_str()) != 0) _exit(126);
+  dup2(inputRead, 0);
+  if (!options.stdoutFile.empty()) {
+    int fd = open(options.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) _exit(126);
+    dup2(fd, 1);
+  } else {
+    dup2(outputWrite, 1);
+  }
+  int null = open("/dev/null", O_WRONLY);
+  dup2(null, 2);
+  for (int fd = 3; fd < 256; ++fd) close(fd);
+  execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+  _exit(127);
+}
+
+}  // namespace
+
+ProcessResult runProgram(const std::string& path, const ProcessOptions& options) {
+  signal(SIGPIPE, SIG_IGN);
+  int input[2];
+  int output[2];
+  if (pipe(input) != 0 || pipe(output) != 0) throw std::runtime_error("pipe");
+  pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork");
+  if (child == 0) execChild(path, options, input[0], output[1]);
+  close(input[0]);
+  close(output[1]);
+  if (options.closeOutputAtOnce) {
+    close(output[0]);
+    output[0] = -1;
+  }
+  setNonBlocking(input[1]);
+
+  ProcessResult result;
+  std::size_t written = 0;
+  if (options.input.empty()) {
+    close(input[1]);
+    input[1] = -1;
+  }
+  auto deadline = std::chrono::steady_clock::now() +
+                  std::chrono::seconds(options.timeoutSeconds);
+  char buffer[65536];
+  while (input[1] >= 0 || output[0] >= 0) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      result.timedOut = true;
+      kill(-child, SIGKILL);
+      kill(child, SIGKILL);
+      break;
+    }
+    pollfd fds[2] = {{input[1], POLLOUT, 0}, {output[0], POLLIN, 0}};
+    if (poll(fds, 2, static_cast<int>(std::min<long>(left.count(), 1000))) < 0) continue;
+    if (input[1] >= 0 && fds[0].revents != 0) {
+      ssize_t n = write(input[1], options.input.data() + written,
+                        options.input.size() - written);
+      if (n > 0) written += static_cast<std::size_t>(n);
+      if (n < 0 && errno != EAGAIN) written = options.input.size();
+      if (written == options.input.size()) {
+        close(input[1]);
+        input[1] = -1;
+      }
+    }
+    if (output[0] >= 0 && fds[1].revents != 0) {
+      ssize_t n = read(output[0], buffer, sizeof buffer);
+      if (n > 0) {
+        result.output.append(buffer, static_cast<std::size_t>(n));
+      } else if (n == 0 || errno != EAGAIN) {
+        close(output[0]);
+        output[0] = -1;
+      }
+    }
+    // A child that ended without reading all its input.
+    if (output[0] < 0 && input[1] >= 0) {
+      int status;
+      if (waitpid(child, &status, WNOHANG) == child) {
+        close(input[1]);
+        input[1] = -1;
+        if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+        return result;
+      }
+    }
+  }
+  if (input[1] >= 0) close(input[1]);
+  if (output[0] >= 0) close(output[0]);
+  int status = 0;
+  if (!result.timedOut) {
+    // Output closed: the child is ending; still bound the wait.
+    while (waitpid(child, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        result.timedOut = true;
+        kill(child, SIGKILL);
+        break;
+      }
+      usleep(2000);
+    }
+  }
+  if (result.timedOut) waitpid(child, &status, 0);
+  if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  return result;
+}
+
+TempDir::TempDir() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "dicetools-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  // Restore permissions a test may have taken away, so everything goes.
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::read(const std::string& name) const {
+  std::ifstream in(file(name), std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void TempDir::write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+bool TempDir::exists(const std::string& name) const {
+  return std::filesystem::exists(file(name));
+}

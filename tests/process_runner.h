@@ -1,0 +1,40 @@
+// Runs a built program the way a user's shell would, but with no
+// controlling terminal (a new session), so its key pauses return at once.
+#ifndef TESTS_PROCESS_RUNNER_H_
+#define TESTS_PROCESS_RUNNER_H_
+
+#include <string>
+
+struct ProcessOptions {
+  std::string input;        // standard input, closed after the last byte
+  std::string workDir = ".";
+  std::string stdoutFile;   // when set, standard output goes to this file
+  bool closeOutputAtOnce = false;  // the reader of standard output goes away
+  int timeoutSeconds = 60;
+};
+
+struct ProcessResult {
+  int exitStatus = -1;  // 0 to 255 when the program exited
+  int signal = 0;       // the signal that ended it, else 0
+  bool timedOut = false;
+  std::string output;   // standard output, when captured
+};
+
+ProcessResult runProgram(const std::string& path, const ProcessOptions& options);
+
+// A fresh directory, removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  std::string read(const std::string& name) const;
+  void write(const std::string& name, const std::string& bytes) const;
+  bool exists(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+#endif  // TESTS_PROCESS_RUNNER_H_
