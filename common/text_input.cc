@@ -157,9 +157,11 @@ bool readDouble(InputStream& in, double* target) {
     if (isDigit(c)) {
       (exponentLetter ? exponentDigit : mantissaDigit) = true;
     } else if (c == '+' || c == '-') {
-      // One sign in front, and one right after the exponent letter.
-      bool afterLetter = exponentLetter && (last == 'e' || last == 'E');
-      if (!text.empty() && !afterLetter) break;
+      // A sign in front, or any sign after the exponent letter as long as
+      // no exponent digit has come: the reader of the result files takes
+      // "1e+-3" whole and makes 1 of it.
+      bool inExponent = exponentLetter && !exponentDigit;
+      if (!text.empty() && !inExponent) break;
     } else if (c == '.') {
       if (point || exponentLetter) break;
       point = true;
