@@ -47,8 +47,12 @@ OutputStream& OutputStream::operator<<(double value) {
 }
 
 OutputStream& OutputStream::endLine() {
-  *this << '\n';
-  flush();
+  if (!good()) {
+    fail_ = true;
+    return *this;
+  }
+  pending_ += "\r\n";
+  deliver();
   return *this;
 }
 
