@@ -30,9 +30,9 @@ class Console {
   template <typename... Args>
   void printFormatted(std::string_view format, Args... args) {
     const FormatArg list[] = {FormatArg(args)..., FormatArg(0)};
-    std::string text;
-    appendFormatted(&text, format, list, sizeof...(Args));
-    out_.writeAndDeliver(text);
+    formatted_.clear();
+    appendFormatted(&formatted_, format, list, sizeof...(Args));
+    out_.writeAndDeliver(formatted_);
   }
 
   // Reads one answer token from standard input (see readToken). Returns false,
@@ -52,6 +52,7 @@ class Console {
   InputStream& in_;
   KeyInput& keys_;
   int pendingKeyCode_ = -1;
+  std::string formatted_;  // reused: one formatted print per trial
 };
 
 #endif  // COMMON_CONSOLE_H_

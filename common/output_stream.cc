@@ -1,5 +1,6 @@
 #include "common/output_stream.h"
 
+#include <cstring>
 #include <utility>
 
 #include "common/number_text.h"
@@ -17,33 +18,33 @@ OutputStream& OutputStream::operator<<(std::string_view text) {
     return *this;
   }
   // Text mode: the line end of the system is CR LF on every channel.
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      pending_.append(text.data() + start, i - start);
-      pending_.append("\r\n", 2);
-      start = i + 1;
-    }
+  const char* rest = text.data();
+  const char* end = rest + text.size();
+  while (const char* newline = static_cast<const char*>(
+             std::memchr(rest, '\n', static_cast<std::size_t>(end - rest)))) {
+    pending_.append(rest, static_cast<std::size_t>(newline - rest));
+    pending_ += "\r\n";
+    rest = newline + 1;
   }
-  pending_.append(text.data() + start, text.size() - start);
+  pending_.append(rest, static_cast<std::size_t>(end - rest));
   if (pending_.size() >= kDeliveryThreshold) deliver();
   return *this;
 }
 
 OutputStream& OutputStream::operator<<(std::int32_t value) {
-  std::string text;
-  appendInt(&text, value);
-  return *this << std::string_view(text);
+  scratch_.clear();
+  appendInt(&scratch_, value);
+  return *this << std::string_view(scratch_);
 }
 
 OutputStream& OutputStream::operator<<(double value) {
-  std::string text;
+  scratch_.clear();
   if (fixedNotation_) {
-    appendFixed(&text, value);
+    appendFixed(&scratch_, value);
   } else {
-    appendGeneral(&text, value);
+    appendGeneral(&scratch_, value);
   }
-  return *this << std::string_view(text);
+  return *this << std::string_view(scratch_);
 }
 
 OutputStream& OutputStream::endLine() {

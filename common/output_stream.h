@@ -66,6 +66,7 @@ class OutputStream {
 
   std::unique_ptr<ByteSink> sink_;
   std::string pending_;
+  std::string scratch_;  // the text of one number, kept to spare allocations
   bool fixedNotation_ = false;
   bool eof_ = false;
   bool fail_ = false;
