@@ -2,41 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 
 #include "common/file_system.h"
+#include "common/testing/test_console.h"
 
 namespace {
 
-class ScriptedKeys : public KeyInput {
- public:
-  KeyPress readKey() override {
-    ++reads;
-    if (keys.empty()) return KeyPress{};
-    KeyPress key = keys.front();
-    keys.pop_front();
-    return key;
-  }
-  std::deque<KeyPress> keys;
-  int reads = 0;
-};
-
-struct ConsoleFixture {
-  explicit ConsoleFixture(std::string input)
-      : out(std::make_unique<StringSink>(&screen)),
-        in(std::make_unique<StringSource>(std::move(input))),
-        console(out, in, keys) {}
-  std::string screen;
-  OutputStream out;
-  InputStream in;
-  ScriptedKeys keys;
-  Console console;
-};
-
+// `screen` is what has been delivered so far: these tests check when.
 TEST(ConsoleTest, PromptIsDeliveredBeforeTheAnswerIsRead) {
-  ConsoleFixture f("6 4\r\n");
+  TestConsole f("6 4\r\n");
   f.console.writePrompt("faces?:");
   EXPECT_EQ(f.screen, "");
   EXPECT_EQ(f.console.readNumberAnswer(), 6.0);
@@ -48,7 +24,7 @@ TEST(ConsoleTest, PromptIsDeliveredBeforeTheAnswerIsRead) {
 }
 
 TEST(ConsoleTest, AnswersAreTokensConvertedByTheLeadingNumberRule) {
-  ConsoleFixture f("\r\n\r\n  2.9\t-2.9 abc 1d3 0x10 1e3");
+  TestConsole f("\r\n\r\n  2.9\t-2.9 abc 1d3 0x10 1e3");
   for (double expected : {2.9, -2.9, 0.0, 1000.0, 0.0, 1000.0}) {
     EXPECT_EQ(f.console.readNumberAnswer(), expected);
   }
@@ -58,30 +34,30 @@ TEST(ConsoleTest, AnswersAreTokensConvertedByTheLeadingNumberRule) {
 }
 
 TEST(ConsoleTest, AnHugeAnswerIsReadWholeAndGivesTheValueOfTheWholeToken) {
-  ConsoleFixture f(std::string(10000, '0') + "6\n7");
+  TestConsole f(std::string(10000, '0') + "6\n7");
   EXPECT_EQ(f.console.readNumberAnswer(), 6.0);
   EXPECT_EQ(f.console.readNumberAnswer(), 7.0);
 }
 
 TEST(ConsoleTest, TwoCodeKeyEndsTheNextPauseAtOnce) {
-  ConsoleFixture f("");
-  f.keys.keys = {KeyPress{224, 72}, KeyPress{'a', -1}};
+  TestConsole f("");
+  f.keys.script = {KeyPress{224, 72}, KeyPress{'a', -1}};
   EXPECT_EQ(f.console.waitForKey(), 224);
   EXPECT_EQ(f.console.waitForKey(), 72);
-  EXPECT_EQ(f.keys.reads, 1);
+  EXPECT_EQ(f.keys.pauses, 1);
   EXPECT_EQ(f.console.waitForKey(), 'a');
   EXPECT_EQ(f.console.waitForKey(), -1);
 }
 
 TEST(ConsoleTest, PauseDeliversPendingOutputFirst) {
-  ConsoleFixture f("");
+  TestConsole f("");
   f.console.out() << "[ Press Any Key... ] ";
   f.console.waitForKey();
   EXPECT_EQ(f.screen, "[ Press Any Key... ] ");
 }
 
 TEST(ConsoleTest, FormattedPrintIsDeliveredAtOnce) {
-  ConsoleFixture f("");
+  TestConsole f("");
   f.console.printFormatted("No. %8g|%6d\n", 1.0, 4);
   EXPECT_EQ(f.screen, "No.        1|     4\r\n");
 }

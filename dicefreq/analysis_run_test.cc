@@ -9,45 +9,27 @@
 #include <string>
 #include <vector>
 
-#include "common/byte_channel.h"
-#include "common/console.h"
 #include "common/file_system.h"
-#include "common/input_stream.h"
-#include "common/key_input.h"
-#include "common/output_stream.h"
+#include "common/testing/test_console.h"
 #include "dicefreq/frequency_analysis.h"
 
 namespace {
-
-class CountingKeys : public KeyInput {
- public:
-  KeyPress readKey() override {
-    ++presses;
-    return KeyPress{'a', -1};
-  }
-  int presses = 0;
-};
 
 // One dicefreq run in memory: what the user types, the files of the folder,
 // and what the run leaves on the screen and in the files. The texts of the
 // test are code page 932 bytes, as the program's are.
 struct FreqRun {
-  explicit FreqRun(std::string answers)
-      : out(std::make_unique<StringSink>(&screen)),
-        in(std::make_unique<StringSource>(std::move(answers))),
-        console(out, in, keys) {}
+  explicit FreqRun(std::string answers) : tc(std::move(answers)) {}
   int run() {
-    int status = runDiceFreq(console, files);
-    out.flush();
+    int status = runDiceFreq(tc.console, files);
+    screen = tc.text();
     return status;
   }
   std::string& file(const std::string& name) { return files.files[name]; }
+  int pauses() const { return tc.keys.pauses; }
 
+  TestConsole tc;
   std::string screen;
-  OutputStream out;
-  InputStream in;
-  CountingKeys keys;
-  Console console;
   MemoryFileSystem files;
 };
 
@@ -122,7 +104,7 @@ TEST(AnalysisRunTest, WorkedExampleByteForByte) {
             "8.000000,1.000000\r\n"
             "11.000000,2.000000\r\n"
             "14.000000,1.000000\r\n");
-  EXPECT_EQ(r.keys.presses, 1);
+  EXPECT_EQ(r.pauses(), 1);
   // The console gets code page 932: "設定：" and the full-width "１".
   EXPECT_EQ(r.screen.substr(0, 6), "\x90\xDD\x92\xE8\x81\x46");
   EXPECT_NE(r.screen.find("\r\n\x82\x50"), std::string::npos);
@@ -319,7 +301,7 @@ TEST(AnalysisRunTest, FailureExits) {
 
     EXPECT_EQ(r.run(), row.status) << row.name;
     EXPECT_EQ(r.screen, row.screen) << row.name;
-    EXPECT_EQ(r.keys.presses, 1) << row.name;
+    EXPECT_EQ(r.pauses(), 1) << row.name;
     EXPECT_EQ(r.file("s_data.dat"), "old\r\n") << row.name;
   }
 }
@@ -343,7 +325,7 @@ TEST(AnalysisRunTest, SDataDatRefusingItsWritesIsReportedNotCompleted) {
   EXPECT_EQ(r.run(), kOutputNotWritten);
   EXPECT_EQ(r.screen, kExampleUpToCounting +
                           "ファイルに書き込めません！！（s_data.dat）\r\n");
-  EXPECT_EQ(r.keys.presses, 1);
+  EXPECT_EQ(r.pauses(), 1);
 }
 
 }  // namespace
