@@ -121,6 +121,28 @@ int readScientific(const char* text, char* digits, int capacity,
   return count;
 }
 
+// Keeps n digits, adding one to the last when the next is '5' or more. A
+// word rounds by the same byte comparison; its first byte is never '9'.
+void roundTo(DigitString* d, int n) {
+  if (n < 0) {
+    d->length = 0;
+    return;
+  }
+  if (n >= d->length) return;
+  bool up = d->digits[n] >= '5';
+  d->length = n;
+  if (!up) return;
+  int i = n - 1;
+  while (i >= 0 && d->digits[i] == '9') d->digits[i--] = '0';
+  if (i >= 0) {
+    ++d->digits[i];
+  } else {
+    d->digits[0] = '1';
+    d->length = 1;
+    ++d->exponent;
+  }
+}
+
 // The exact decimal value rounded half-up to 17 digits. Only the first 18
 // digits of the exact expansion matter, and they must not be rounded: a
 // printed 41-digit expansion gives them unless rounding it carried into
@@ -144,20 +166,11 @@ void setExact(DigitString* d, double value) {
     std::snprintf(text, sizeof text, "%.*e", kExactPrecision, magnitude);
     count = readScientific(text, digits, kKept, &exponent);
   }
-  std::memcpy(d->digits, digits, kSignificantDigits);
-  d->length = kSignificantDigits;
+  std::memcpy(d->digits, digits, kKept);
+  d->length = kKept;
   d->exponent = exponent + 1;
   d->negative = std::signbit(value);
-  if (digits[kSignificantDigits] >= '5') {
-    int i = kSignificantDigits - 1;
-    while (i >= 0 && d->digits[i] == '9') d->digits[i--] = '0';
-    if (i >= 0) {
-      ++d->digits[i];
-    } else {
-      d->digits[0] = '1';
-      ++d->exponent;
-    }
-  }
+  roundTo(d, kSignificantDigits);
   dropTrailingZeros(d);
 }
 
@@ -183,28 +196,6 @@ void makeDigitString(DigitString* d, double value) {
     setWord(d, "1#QNAN", negative);
   } else {
     setWord(d, "1#SNAN", negative);
-  }
-}
-
-// Keeps n digits, adding one to the last when the next is '5' or more. A
-// word rounds by the same byte comparison; its first byte is never '9'.
-void roundTo(DigitString* d, int n) {
-  if (n < 0) {
-    d->length = 0;
-    return;
-  }
-  if (n >= d->length) return;
-  bool up = d->digits[n] >= '5';
-  d->length = n;
-  if (!up) return;
-  int i = n - 1;
-  while (i >= 0 && d->digits[i] == '9') d->digits[i--] = '0';
-  if (i >= 0) {
-    ++d->digits[i];
-  } else {
-    d->digits[0] = '1';
-    d->length = 1;
-    ++d->exponent;
   }
 }
 

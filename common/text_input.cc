@@ -8,11 +8,22 @@
 
 namespace {
 
-// Skips whitespace; returns false when the input ends first.
-bool skipWhitespace(InputStream& in) {
+// The common start of every read: a stream with a flag set fails at once,
+// and input that ends in the whitespace before the item sets end-of-file and
+// failure. Returns true when an item's first character is next.
+bool startRead(InputStream& in) {
+  if (in.anyFlag()) {
+    in.setFail();
+    return false;
+  }
   int c;
   while ((c = in.peek()) != InputStream::kEnd && isWhitespaceByte(c)) in.get();
-  return c != InputStream::kEnd;
+  if (c == InputStream::kEnd) {
+    in.setEof();
+    in.setFail();
+    return false;
+  }
+  return true;
 }
 
 // The number text as it is taken. Kept on the stack: a data file holds
@@ -113,15 +124,7 @@ bool readShortDecimal(std::string_view text, double* value) {
 }  // namespace
 
 bool readToken(InputStream& in, std::string* token) {
-  if (in.anyFlag()) {
-    in.setFail();
-    return false;
-  }
-  if (!skipWhitespace(in)) {
-    in.setEof();
-    in.setFail();
-    return false;
-  }
+  if (!startRead(in)) return false;
   token->clear();
   int c;
   while ((c = in.peek()) != InputStream::kEnd && !isWhitespaceByte(c)) {
@@ -133,15 +136,7 @@ bool readToken(InputStream& in, std::string* token) {
 }
 
 bool readDouble(InputStream& in, double* target) {
-  if (in.anyFlag()) {
-    in.setFail();
-    return false;
-  }
-  if (!skipWhitespace(in)) {
-    in.setEof();
-    in.setFail();
-    return false;
-  }
+  if (!startRead(in)) return false;
   NumberText text;
   bool point = false;
   bool exponentLetter = false;
