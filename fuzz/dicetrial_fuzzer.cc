@@ -1,0 +1,171 @@
+// The answers of a dicetrial run in memory, with result files that cannot be
+// created or fill up. Whatever the answers, the run ends, and data.dat and
+// stat.dat agree with each other unless the user was told that one of them
+// could not be written.
+//
+// Input: one byte of file conditions (kData*, kStat* below; the high bits
+// seed the dice), then the answers. Runs of more than kMaxDice dice or
+// kMaxTrials trials are turned away: they take longer without reaching any
+// code that a smaller run does not.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/byte_channel.h"
+#include "common/file_system.h"
+#include "common/input_stream.h"
+#include "common/number_parse.h"
+#include "common/number_text.h"
+#include "common/testing/test_console.h"
+#include "common/text_input.h"
+#include "dicetrial/clock.h"
+#include "dicetrial/experiment_run.h"
+#include "fuzz/fuzz_check.h"
+
+namespace {
+
+constexpr std::uint8_t kDataUncreatable = 1;
+constexpr std::uint8_t kStatUncreatable = 2;
+constexpr std::uint8_t kDataDiskFull = 4;
+constexpr std::uint8_t kStatDiskFull = 8;
+
+constexpr std::int32_t kMaxDice = 64;
+constexpr double kMaxTrials = 64;
+
+constexpr std::string_view kOldData = "7.000000\r\n";
+constexpr std::string_view kOldStat = "old\r\n";
+
+// The answers as the run will take them, one number per question; empty
+// past the end of the input.
+std::vector<double> answersOf(const std::string& input) {
+  InputStream in(std::make_unique<StringSource>(input));
+  std::vector<double> answers;
+  std::string token;
+  while (answers.size() < 6 && readToken(in, &token)) {
+    answers.push_back(parseLeadingDouble(token));
+  }
+  return answers;
+}
+
+// Where the trial count stands among the answers: the correction-rule
+// question comes before it only with no more dice than faces and no
+// negative extra dice. REQUIRES: at least three answers.
+std::size_t trialCountIndex(const std::vector<double>& answers) {
+  std::int32_t faces = truncateToInt(answers[0]);
+  std::int32_t dice = truncateToInt(answers[1]);
+  bool ruleAsked = dice <= faces && truncateToInt(answers[2]) >= 0;
+  return ruleAsked ? 5 : 4;
+}
+
+// Whether a run of these answers is small enough to be worth fuzzing.
+bool smallRun(const std::vector<double>& answers) {
+  if (answers.size() >= 2 && truncateToInt(answers[1]) > kMaxDice) return false;
+  if (answers.size() < 3) return true;
+  std::size_t trials = trialCountIndex(answers);
+  return answers.size() <= trials || answers[trials] <= kMaxTrials;
+}
+
+int occurrences(const std::string& text, std::string_view what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos;
+       at = text.find(what, at + what.size())) {
+    ++n;
+  }
+  return n;
+}
+
+std::vector<std::string> linesOf(const std::string& file) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = file.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    lines.push_back(file.substr(start, end - start));
+  }
+  FUZZ_CHECK(start == file.size());  // every line is complete
+  return lines;
+}
+
+// stat.dat holds the count, mean and extremes of exactly the results of
+// data.dat.
+void checkFilesAgree(const std::string& dataFile, const std::string& statFile) {
+  std::vector<std::string> records = linesOf(dataFile);
+  std::vector<std::string> stat = linesOf(statFile);
+  FUZZ_CHECK(stat.size() == 5);
+  double sum = 0.0;
+  double maximum = 0.0;
+  double minimum = 0.0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    double result = parseLeadingDouble(records[i]);
+    FUZZ_CHECK(formatFixed(result) == records[i]);
+    FUZZ_CHECK(result >= 0.0);
+    sum += result;
+    if (i == 0 || result > maximum) maximum = result;
+    if (i == 0 || result < minimum) minimum = result;
+  }
+  double count = static_cast<double>(records.size());
+  FUZZ_CHECK(stat[1] == formatFixed(count));
+  FUZZ_CHECK(stat[2] ==
+             (records.empty() ? "-1.#IND00" : formatFixed(sum / count)));
+  FUZZ_CHECK(stat[3] == formatFixed(maximum));
+  FUZZ_CHECK(stat[4] == formatFixed(minimum));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  if (size == 0) return 0;
+  std::uint8_t conditions = data[0];
+  const std::string input(reinterpret_cast<const char*>(data + 1), size - 1);
+  if (!smallRun(answersOf(input))) return -1;
+
+  MemoryFileSystem files;
+  files.files["data.dat"] = kOldData;
+  files.files["stat.dat"] = kOldStat;
+  if (conditions & kDataUncreatable) files.uncreatable.insert("data.dat");
+  if (conditions & kStatUncreatable) files.uncreatable.insert("stat.dat");
+  if (conditions & kDataDiskFull) files.writeLimits["data.dat"] = 40;
+  if (conditions & kStatDiskFull) files.writeLimits["stat.dat"] = 30;
+  TestConsole console(input);
+  FixedClock clock(conditions >> 4);
+
+  int status = runDiceTrial(console.console, files, clock);
+  const std::string& screen = console.text();
+
+  if (status == kInputEnded) {
+    // Nothing is touched before every answer is in.
+    FUZZ_CHECK(files.files["data.dat"] == kOldData);
+    FUZZ_CHECK(files.files["stat.dat"] == kOldStat);
+    FUZZ_CHECK(console.keys.pauses == 1);
+    return 0;
+  }
+  FUZZ_CHECK(status == kRunCompleted);
+  FUZZ_CHECK(screen.ends_with("[ Press Any Key to EXIT. ]\r\n"));
+  // Every trial has its line: a result or an error.
+  int trialLines =
+      occurrences(screen, "No.") - occurrences(screen, "Group No.");
+  int errors = occurrences(screen, "\t-> ERROR.");
+  std::vector<double> answers = answersOf(input);
+  double trialCount = answers[trialCountIndex(answers)];
+  FUZZ_CHECK(trialLines ==
+             (trialCount >= 1 ? static_cast<int>(trialCount) : 0));
+
+  // A file the user was not warned about holds every result.
+  bool dataSaved = screen.find("data.dat ") == std::string::npos;
+  bool statSaved = screen.find("stat.dat ") == std::string::npos;
+  FUZZ_CHECK(dataSaved || (conditions & (kDataUncreatable | kDataDiskFull)));
+  FUZZ_CHECK(statSaved || (conditions & (kStatUncreatable | kStatDiskFull)));
+  if (dataSaved) {
+    FUZZ_CHECK(static_cast<int>(linesOf(files.files["data.dat"]).size()) ==
+               trialLines - errors);
+  }
+  if (dataSaved && statSaved) {
+    checkFilesAgree(files.files["data.dat"], files.files["stat.dat"]);
+  }
+  return 0;
+}

@@ -1,0 +1,116 @@
+// readToken and readDouble over any bytes, in any order the input chooses,
+// served by the source in chunks of any size.
+//
+// Input: one byte of plan (the low 3 bits: the chunk size, 0 for whole; the
+// high 5 bits: which read comes next, cyclically, 1 for a token), then the
+// bytes of the stream.
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/byte_channel.h"
+#include "common/input_stream.h"
+#include "common/number_parse.h"
+#include "common/text_input.h"
+#include "fuzz/fuzz_check.h"
+
+namespace {
+
+// Everything a sequence of reads saw, to compare two runs.
+struct Trace {
+  std::vector<std::string> tokens;
+  std::vector<std::uint64_t> values;
+  bool eof = false;
+  bool fail = false;
+  bool bad = false;
+
+  bool operator==(const Trace&) const = default;
+};
+
+Trace readAll(std::string_view bytes, std::size_t chunk, unsigned plan) {
+  InputStream in(std::make_unique<StringSource>(std::string(bytes), chunk));
+  Trace trace;
+  std::size_t taken = 0;
+  for (unsigned step = 0;; ++step) {
+    // Every good read takes at least one byte.
+    FUZZ_CHECK(step <= bytes.size());
+    bool ok;
+    if ((plan >> (step % 5)) & 1u) {
+      std::string token = "unchanged";
+      ok = readToken(in, &token);
+      if (!ok) {
+        FUZZ_CHECK(token == "unchanged");
+        break;
+      }
+      FUZZ_CHECK(!token.empty());
+      for (char c : token) {
+        FUZZ_CHECK(!isWhitespaceByte(static_cast<unsigned char>(c)));
+        FUZZ_CHECK(c != '\x1A');
+      }
+      taken += token.size();
+      trace.tokens.push_back(token);
+    } else {
+      double value = 42.0;
+      ok = readDouble(in, &value);
+      if (!ok) {
+        // A failed read leaves its target, or makes it 0 for a text
+        // without digits.
+        FUZZ_CHECK(value == 42.0 || value == 0.0);
+        trace.values.push_back(std::bit_cast<std::uint64_t>(value));
+        break;
+      }
+      FUZZ_CHECK(!std::isnan(value));
+      trace.values.push_back(std::bit_cast<std::uint64_t>(value));
+    }
+  }
+  FUZZ_CHECK(taken <= bytes.size());
+  FUZZ_CHECK(in.fail());
+  // Once failed, every read fails at once and changes nothing.
+  std::string token = "unchanged";
+  double value = 42.0;
+  FUZZ_CHECK(!readToken(in, &token) && token == "unchanged");
+  FUZZ_CHECK(!readDouble(in, &value) && value == 42.0);
+  trace.eof = in.eof();
+  trace.fail = in.fail();
+  trace.bad = in.bad();
+  return trace;
+}
+
+// The tokens of `bytes` by the text-mode rules: 0x1A ends the input, and
+// CR LF, CR and LF are all whitespace anyway.
+std::vector<std::string> expectedTokens(std::string_view bytes) {
+  std::vector<std::string> tokens;
+  std::string current;
+  for (char c : bytes.substr(0, bytes.find('\x1A'))) {
+    if (isWhitespaceByte(static_cast<unsigned char>(c))) {
+      if (!current.empty()) tokens.push_back(current);
+      current.clear();
+    } else {
+      current.push_back(c);
+    }
+  }
+  if (!current.empty()) tokens.push_back(current);
+  return tokens;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  if (size == 0) return 0;
+  unsigned plan = data[0] >> 3;
+  std::size_t chunk = data[0] & 7u;
+  if (chunk == 0) chunk = 1 << 16;
+  std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  Trace trace = readAll(bytes, chunk, plan);
+  // Where the source splits its bytes must never show.
+  FUZZ_CHECK(trace == readAll(bytes, 1 << 16, plan));
+  if (plan == 0x1F) FUZZ_CHECK(trace.tokens == expectedTokens(bytes));
+  return 0;
+}
