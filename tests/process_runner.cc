@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,12 +18,27 @@
 
 namespace {
 
+// The user and group ids of "nobody".
+constexpr uid_t kNobody = 65534;
+
 void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 [[noreturn]] void execChild(const std::string& path, const ProcessOptions& options,
                             int inputRead, int outputWrite) {
   setsid();
-  signal(SIGPIPE, SIG_DFL);
+  signal(SIGPIPE, options.sigpipeIgnored ? SIG_IGN : SIG_DFL);
+  if (!options.terminalPath.empty()) {
+    // The first terminal a session leader opens becomes its controlling one.
+    int terminal = open(options.terminalPath.c_str(), O_RDWR);
+    if (terminal < 0) _exit(126);
+    close(terminal);
+  }
+  if (options.unprivileged && geteuid() == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 ||
+        setuid(kNobody) != 0) {
+      _exit(126);
+    }
+  }
   if (chdir(options.workDir.c_str()) != 0) _exit(126);
   dup2(inputRead, 0);
   if (!options.stdoutFile.empty()) {
@@ -63,6 +79,7 @@ ProcessResult runProgram(const std::string& path, const ProcessOptions& options)
     close(input[1]);
     input[1] = -1;
   }
+  if (options.whileRunning) options.whileRunning(child);
   auto deadline = std::chrono::steady_clock::now() +
                   std::chrono::seconds(options.timeoutSeconds);
   char buffer[65536];

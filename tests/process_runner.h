@@ -3,6 +3,9 @@
 #ifndef TESTS_PROCESS_RUNNER_H_
 #define TESTS_PROCESS_RUNNER_H_
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 
 struct ProcessOptions {
@@ -10,6 +13,15 @@ struct ProcessOptions {
   std::string workDir = ".";
   std::string stdoutFile;   // when set, standard output goes to this file
   bool closeOutputAtOnce = false;  // the reader of standard output goes away
+  bool sigpipeIgnored = false;     // the program starts with SIGPIPE ignored
+  // Run as the unprivileged user "nobody" when the test runs as root, whom
+  // file permissions do not stop.
+  bool unprivileged = false;
+  // When set, this terminal becomes the program's controlling terminal.
+  std::string terminalPath;
+  // Called in the parent once the program has started, with its process id,
+  // while its output is not yet read (keep that under a pipe's worth).
+  std::function<void(pid_t)> whileRunning;
   int timeoutSeconds = 60;
 };
 

@@ -1,0 +1,600 @@
+// Both built programs against input no user should give them: answers of
+// junk, files that are cut short, missing or out of reach, and output that
+// goes nowhere. Whatever they get, they must end by themselves (no signal but
+// a broken pipe, no hang), say what went wrong, end with the status owed,
+// and leave every earlier result file as it was unless the run was meant to
+// replace it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "common/number_text.h"
+#include "tests/process_runner.h"
+
+namespace {
+
+// The programs write code page 932; the texts here are written as UTF-8.
+std::string cp932(std::string_view utf8) {
+  iconv_t converter = iconv_open("CP932", "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) {
+    ADD_FAILURE() << "no CP932 converter";
+    return std::string(utf8);
+  }
+  std::string out(utf8.size() * 2, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t inLeft = utf8.size();
+  char* next = out.data();
+  std::size_t outLeft = out.size();
+  if (iconv(converter, &in, &inLeft, &next, &outLeft) ==
+      static_cast<size_t>(-1)) {
+    ADD_FAILURE() << "not convertible: " << utf8;
+  }
+  iconv_close(converter);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+int countOf(const std::string& text, std::string_view what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos;
+       at = text.find(what, at + what.size())) {
+    ++n;
+  }
+  return n;
+}
+
+// The complete lines of a file with CR LF line ends.
+std::vector<std::string> linesOf(const std::string& file) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = file.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    lines.push_back(file.substr(start, end - start));
+  }
+  EXPECT_EQ(start, file.size()) << "a line is cut short";
+  return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines, std::size_t count,
+                      const std::string& end = "\r\n") {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += lines[i] + end;
+  return text;
+}
+
+// stat.dat holds the count, mean and extremes of exactly the results of
+// data.dat; the mean is compared as the 6-decimal text it is stored as.
+// Returns the number of results.
+int expectFilesAgree(const std::string& data, const std::string& stat) {
+  std::vector<std::string> records = linesOf(data);
+  std::vector<std::string> summary = linesOf(stat);
+  EXPECT_EQ(summary.size(), 5u);
+  if (summary.size() != 5) return -1;
+  double sum = 0;
+  double maximum = 0;
+  double minimum = 0;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    double result = std::strtod(records[i].c_str(), nullptr);
+    EXPECT_EQ(formatFixed(result), records[i]);
+    sum += result;
+    if (i == 0 || result > maximum) maximum = result;
+    if (i == 0 || result < minimum) minimum = result;
+  }
+  double count = static_cast<double>(records.size());
+  EXPECT_EQ(summary[1], formatFixed(count));
+  EXPECT_EQ(summary[2],
+            records.empty() ? "-1.#IND00" : formatFixed(sum / count));
+  EXPECT_EQ(summary[3], formatFixed(maximum));
+  EXPECT_EQ(summary[4], formatFixed(minimum));
+  return static_cast<int>(records.size());
+}
+
+// The lines of a run's trials: results and errors alike.
+int trialLinesOf(const std::string& output) {
+  return countOf(output, "No.") - countOf(output, "Group No.");
+}
+
+// An earlier dicetrial run: 4 dice of 6 faces, three results. What
+// dicefreq makes of it with class width 3 is kTable.
+const std::string kStat =
+    "4D6/" + cp932("追加") + ":1/" + cp932("修正") +
+    ":0\r\n3.000000\r\n9.333333\r\n14.000000\r\n4.000000\r\n";
+const std::string kData = "4.000000\r\n10.000000\r\n14.000000\r\n";
+const std::string kTable =
+    "5.000000,1.000000\r\n11.000000,1.000000\r\n14.000000,1.000000\r\n";
+// An earlier dicefreq run's table, to be kept by every run that fails.
+const std::string kOldTable = "1.000000,1.000000\r\n";
+
+const std::string kTrialAnswers = "6 4 1 2 0 5\n";
+const std::string kWidthAnswer = "3\n";
+
+// How the files of the earlier runs lie when the program starts.
+enum class Lay {
+  kAsLeft,      // data.dat, stat.dat and s_data.dat as above
+  kNone,        // no file at all
+  kDataDir,     // data.dat is a directory
+  kStatDir,     // stat.dat is a directory
+  kDataLocked,  // data.dat has no permissions (the run is unprivileged)
+  kStatLocked,  // stat.dat has no permissions (the run is unprivileged)
+  kReadOnly,    // data.dat and stat.dat in a read-only folder, no s_data.dat
+};
+
+struct Case {
+  const char* name;
+  const char* program;
+  std::string input;
+  int status;
+  // Owed on standard output, UTF-8; empty when nothing can be seen.
+  std::string message;
+  // The files the run must write afresh; every other file stays as it was.
+  std::vector<std::string> replaced;
+  Lay lay = Lay::kAsLeft;
+  std::string stat = kStat;
+  std::string data = kData;
+  std::string stdoutFile = "";
+  int timeoutSeconds = 60;
+};
+
+const std::string kAllFiles[] = {"data.dat", "stat.dat", "s_data.dat"};
+
+bool unprivileged(Lay lay) {
+  return lay == Lay::kDataLocked || lay == Lay::kStatLocked ||
+         lay == Lay::kReadOnly;
+}
+
+void layFiles(const TempDir& dir, const Case& c) {
+  if (c.lay == Lay::kNone) return;
+  dir.write("stat.dat", c.stat);
+  dir.write("data.dat", c.data);
+  if (c.lay != Lay::kReadOnly) dir.write("s_data.dat", kOldTable);
+  if (c.lay == Lay::kDataDir || c.lay == Lay::kStatDir) {
+    std::string name = c.lay == Lay::kDataDir ? "data.dat" : "stat.dat";
+    ASSERT_EQ(unlink(dir.file(name).c_str()), 0);
+    ASSERT_EQ(mkdir(dir.file(name).c_str(), 0777), 0);
+  }
+  if (!unprivileged(c.lay)) return;
+  // The unprivileged run must reach the folder and all but the locked file.
+  bool readOnly = c.lay == Lay::kReadOnly;
+  for (const std::string& name : kAllFiles) {
+    chmod(dir.file(name).c_str(), readOnly ? 0444 : 0666);
+  }
+  if (c.lay == Lay::kDataLocked) chmod(dir.file("data.dat").c_str(), 0);
+  if (c.lay == Lay::kStatLocked) chmod(dir.file("stat.dat").c_str(), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), readOnly ? 0555 : 0777), 0);
+}
+
+// What a file held before the run, or nothing if it was no regular file.
+std::map<std::string, std::string> snapshot(const TempDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : kAllFiles) {
+    struct stat info;
+    if (stat(dir.file(name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      // Read as the test, which may read what the program may not.
+      chmod(dir.file(name).c_str(), info.st_mode | S_IRUSR);
+      files[name] = dir.read(name);
+      chmod(dir.file(name).c_str(), info.st_mode);
+    }
+  }
+  return files;
+}
+
+void runCase(const Case& c) {
+  SCOPED_TRACE(c.name);
+  TempDir dir;
+  layFiles(dir, c);
+  if (::testing::Test::HasFatalFailure()) return;
+  std::map<std::string, std::string> before = snapshot(dir);
+
+  ProcessOptions options;
+  options.input = c.input;
+  options.workDir = dir.path();
+  options.stdoutFile = c.stdoutFile;
+  options.unprivileged = unprivileged(c.lay);
+  options.timeoutSeconds = c.timeoutSeconds;
+  ProcessResult run = runProgram(c.program, options);
+  chmod(dir.path().c_str(), 0700);
+
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.exitStatus, c.status);
+  if (!c.message.empty()) {
+    EXPECT_NE(run.output.find(cp932(c.message)), std::string::npos)
+        << "missing: " << c.message;
+  }
+  std::map<std::string, std::string> after = snapshot(dir);
+  for (const std::string& name : kAllFiles) {
+    if (std::count(c.replaced.begin(), c.replaced.end(), name) > 0) {
+      EXPECT_EQ(after.count(name), 1u) << name << " was not written";
+    } else {
+      EXPECT_EQ(after.count(name), before.count(name)) << name;
+      EXPECT_EQ(after[name], before[name]) << name << " changed";
+    }
+  }
+  auto replaces = [&](const char* name) {
+    return std::count(c.replaced.begin(), c.replaced.end(), name) > 0;
+  };
+  if (replaces("data.dat") && replaces("stat.dat")) {
+    expectFilesAgree(after["data.dat"], after["stat.dat"]);
+  }
+  if (replaces("s_data.dat")) {
+    EXPECT_EQ(after["s_data.dat"], kTable);
+  }
+}
+
+// Tokens separated by `separator`, each followed by it.
+std::string answers(const std::vector<std::string>& tokens,
+                    std::string_view separator = "\n") {
+  std::string text;
+  for (const std::string& token : tokens)
+    text += token + std::string(separator);
+  return text;
+}
+
+const std::string kTenMegabytesOfZeros(10 << 20, '0');
+
+const char kInputEnded[] =
+    "入力が途中で終わりました。data.dat と stat.dat は変更していません。";
+const char kTrialDone[] = "[ Press Any Key to EXIT. ]";
+const char kFreqDone[] = "処理が完了しました。";
+const char kNoWidth[] = "階級の幅が入力されませんでした。強制終了します。";
+const char kDamaged[] = "ファイルに異常が見付かりました。強制終了します。";
+const char kShortage[] =
+    "データファイルが異常です。（データの個数が足りません。)";
+
+std::vector<Case> dicetrialCases() {
+  const std::vector<std::string> both = {"data.dat", "stat.dat"};
+  return {
+      {"junk answers", DICETRIAL_PATH,
+       "\x01\x02\xff\xfe \x80"
+       "abc \x1b[A\t\x7f 9 3\n",
+       0, "ダイス種類が不正です。２面体に修正します。", both},
+      {"NUL bytes end an answer", DICETRIAL_PATH,
+       std::string("6\0"
+                   "99 4\0\0 1 2\0x 0 5\n",
+                   19),
+       0, kTrialDone, both},
+      {"an answer of 10 MB", DICETRIAL_PATH,
+       kTenMegabytesOfZeros + "6 4 1 2 0 5\n", 0, kTrialDone, both},
+      {"an answer of 10 MB of junk", DICETRIAL_PATH,
+       "6 4 1 2 0 " + std::string(10 << 20, '\xA5') + "\n", 0, kTrialDone,
+       both},
+      {"0x1A in the middle of a line",
+       DICETRIAL_PATH,
+       "6 4\x1a 1 2 0 5\n",
+       1,
+       kInputEnded,
+       {}},
+      {"CR-only line ends", DICETRIAL_PATH,
+       answers({"6", "4", "1", "2", "0", "5"}, "\r"), 0, kTrialDone, both},
+      {"data.dat is a directory",
+       DICETRIAL_PATH,
+       kTrialAnswers,
+       0,
+       "警告：data.dat を作成できません。",
+       {"stat.dat"},
+       Lay::kDataDir},
+      {"stat.dat is a directory",
+       DICETRIAL_PATH,
+       kTrialAnswers,
+       0,
+       "警告：stat.dat を作成できません。",
+       {"data.dat"},
+       Lay::kStatDir},
+      {"data.dat unwritable",
+       DICETRIAL_PATH,
+       kTrialAnswers,
+       0,
+       "警告：data.dat を作成できません。",
+       {"stat.dat"},
+       Lay::kDataLocked},
+      {"stat.dat unwritable",
+       DICETRIAL_PATH,
+       kTrialAnswers,
+       0,
+       "警告：stat.dat を作成できません。",
+       {"data.dat"},
+       Lay::kStatLocked},
+      {"a read-only folder",
+       DICETRIAL_PATH,
+       kTrialAnswers,
+       0,
+       "警告：stat.dat を作成できません。",
+       {},
+       Lay::kReadOnly},
+      {"standard output is a full device", DICETRIAL_PATH, kTrialAnswers, 0, "",
+       both, Lay::kAsLeft, kStat, kData, "/dev/full"},
+  };
+}
+
+std::vector<Case> dicefreqCases() {
+  const std::vector<std::string> table = {"s_data.dat"};
+  const std::string crOnlyStat = joinLines(linesOf(kStat), 5, "\r");
+  const std::string crOnlyData = joinLines(linesOf(kData), 3, "\r");
+  return {
+      {"empty standard input", DICEFREQ_PATH, "", 3, kNoWidth, {}},
+      {"input ends after rejected widths",
+       DICEFREQ_PATH,
+       "0 -4 abc\n",
+       3,
+       kNoWidth,
+       {}},
+      {"junk and NUL answers", DICEFREQ_PATH,
+       std::string("\xff\x00\x01 \x00 \x81\x40 3\n", 11), 0, kFreqDone, table},
+      {"an answer of 10 MB", DICEFREQ_PATH, kTenMegabytesOfZeros + "3\n", 0,
+       kFreqDone, table},
+      {"0x1A in the middle of the answer line",
+       DICEFREQ_PATH,
+       "0 \x1a"
+       "3\n",
+       3,
+       kNoWidth,
+       {}},
+      {"0x1A in the middle of data.dat",
+       DICEFREQ_PATH,
+       kWidthAnswer,
+       1,
+       kShortage,
+       {},
+       Lay::kAsLeft,
+       kStat,
+       "4.000000\r\n10.00\x1a"
+       "0000\r\n14.000000\r\n"},
+      {"0x1A in the middle of stat.dat",
+       DICEFREQ_PATH,
+       kWidthAnswer,
+       255,
+       kDamaged,
+       {},
+       Lay::kAsLeft,
+       kStat.substr(0, kStat.find("9.33")) + "\x1a" +
+           kStat.substr(kStat.find("9.33"))},
+      {"CR-only line ends", DICEFREQ_PATH, "0\r3\r", 0, kFreqDone, table,
+       Lay::kAsLeft, crOnlyStat, crOnlyData},
+      {"no files",
+       DICEFREQ_PATH,
+       kWidthAnswer,
+       2,
+       "ファイルがありません！！（データファイル）",
+       {},
+       Lay::kNone},
+      {"data.dat is a directory",
+       DICEFREQ_PATH,
+       kWidthAnswer,
+       2,
+       "ファイルがありません！！（データファイル）",
+       {},
+       Lay::kDataDir},
+      {"stat.dat is a directory",
+       DICEFREQ_PATH,
+       kWidthAnswer,
+       2,
+       "ファイルがありません！！（設定ファイル）",
+       {},
+       Lay::kStatDir},
+      {"data.dat unreadable",
+       DICEFREQ_PATH,
+       kWidthAnswer,
+       2,
+       "ファイルがありません！！（データファイル）",
+       {},
+       Lay::kDataLocked},
+      {"stat.dat unreadable",
+       DICEFREQ_PATH,
+       kWidthAnswer,
+       2,
+       "ファイルがありません！！（設定ファイル）",
+       {},
+       Lay::kStatLocked},
+      {"a read-only folder",
+       DICEFREQ_PATH,
+       kWidthAnswer,
+       6,
+       "ファイルに書き込めません！！（s_data.dat）",
+       {},
+       Lay::kReadOnly},
+      {"a result outside the extremes",
+       DICEFREQ_PATH,
+       kWidthAnswer,
+       5,
+       "データファイルが異常です。（範囲外のデータがあります。）",
+       {},
+       Lay::kAsLeft,
+       kStat,
+       "4.000000\r\n10.000000\r\n90.000000\r\n"},
+      {"a result far below the minimum",
+       DICEFREQ_PATH,
+       kWidthAnswer,
+       5,
+       "データファイルが異常です。（範囲外のデータがあります。）",
+       {},
+       Lay::kAsLeft,
+       kStat,
+       "4.000000\r\n-1e300\r\n14.000000\r\n"},
+      {"standard output is a full device", DICEFREQ_PATH, kWidthAnswer, 0, "",
+       table, Lay::kAsLeft, kStat, kData, "/dev/full"},
+  };
+}
+
+TEST(HostileInputTest, Dicetrial) {
+  for (const Case& c : dicetrialCases()) runCase(c);
+}
+
+TEST(HostileInputTest, Dicefreq) {
+  for (const Case& c : dicefreqCases()) runCase(c);
+}
+
+TEST(HostileInputTest, DicetrialInputEndingAtEveryPrompt) {
+  // With 7 dice of 6 faces the correction-rule question is not asked.
+  for (std::vector<std::string> all :
+       {std::vector<std::string>{"6", "4", "1", "2", "0", "5"},
+        std::vector<std::string>{"6", "7", "0", "2", "5"}}) {
+    for (std::size_t given = 0; given < all.size(); ++given) {
+      std::vector<std::string> tokens(all.begin(), all.begin() + given);
+      std::string name = "after " + std::to_string(given) + " of " +
+                         std::to_string(all.size()) + " answers";
+      runCase(
+          {name.c_str(), DICETRIAL_PATH, answers(tokens), 1, kInputEnded, {}});
+    }
+  }
+}
+
+TEST(HostileInputTest, DicefreqFilesCutAtEveryLine) {
+  std::vector<std::string> stat = linesOf(kStat);
+  for (std::size_t kept = 0; kept < stat.size(); ++kept) {
+    std::string name = "stat.dat of " + std::to_string(kept) + " lines";
+    runCase({name.c_str(),
+             DICEFREQ_PATH,
+             kWidthAnswer,
+             255,
+             kDamaged,
+             {},
+             Lay::kAsLeft,
+             joinLines(stat, kept)});
+  }
+  std::vector<std::string> data = linesOf(kData);
+  for (std::size_t kept = 0; kept < data.size(); ++kept) {
+    std::string name = "data.dat of " + std::to_string(kept) + " lines";
+    runCase({name.c_str(),
+             DICEFREQ_PATH,
+             kWidthAnswer,
+             1,
+             kShortage,
+             {},
+             Lay::kAsLeft,
+             kStat,
+             joinLines(data, kept)});
+  }
+}
+
+// Console tools may die of a broken pipe, but must not hang or spin; with
+// the signal ignored they lose their console output and nothing else.
+TEST(HostileInputTest, StandardOutputToAClosedPipe) {
+  struct Program {
+    const char* path;
+    std::string input;
+  };
+  for (const Program& p : {Program{DICETRIAL_PATH, kTrialAnswers},
+                           Program{DICEFREQ_PATH, kWidthAnswer}}) {
+    for (bool ignored : {false, true}) {
+      SCOPED_TRACE(std::string(p.path) + (ignored ? ", SIGPIPE ignored" : ""));
+      TempDir dir;
+      dir.write("stat.dat", kStat);
+      dir.write("data.dat", kData);
+      ProcessOptions options;
+      options.input = p.input;
+      options.workDir = dir.path();
+      options.closeOutputAtOnce = true;
+      options.sigpipeIgnored = ignored;
+      ProcessResult run = runProgram(p.path, options);
+      ASSERT_FALSE(run.timedOut);
+      if (run.signal != 0) {
+        EXPECT_EQ(run.signal, SIGPIPE);
+        EXPECT_FALSE(ignored);
+        continue;
+      }
+      EXPECT_EQ(run.exitStatus, 0);
+      if (p.path == std::string(DICETRIAL_PATH)) {
+        int results =
+            expectFilesAgree(dir.read("data.dat"), dir.read("stat.dat"));
+        EXPECT_GE(results, 0);
+        EXPECT_LE(results, 5);
+      } else {
+        EXPECT_EQ(dir.read("s_data.dat"), kTable);
+      }
+    }
+  }
+}
+
+bool sameMode(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag &&
+         a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+         a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
+}
+
+// The built program pausing on its own controlling terminal, as a user sees
+// it: a signal during the pause ends it and leaves the terminal's mode as it
+// was before.
+TEST(HostileInputTest, SignalDuringThePauseRestoresTheTerminal) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  std::string slavePath = ptsname(master);
+  int slave = open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(slave, 0);
+  termios before;
+  ASSERT_EQ(tcgetattr(slave, &before), 0);
+
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    TempDir dir;  // no files: dicefreq says so and pauses
+    ProcessOptions options;
+    options.workDir = dir.path();
+    options.terminalPath = slavePath;
+    bool sawRawMode = false;
+    options.whileRunning = [&](pid_t child) {
+      auto deadline =
+          std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      termios now;
+      while (std::chrono::steady_clock::now() < deadline) {
+        if (tcgetattr(slave, &now) == 0 && !(now.c_lflag & ICANON)) {
+          sawRawMode = true;
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      kill(child, signal);
+    };
+    ProcessResult run = runProgram(DICEFREQ_PATH, options);
+    EXPECT_TRUE(sawRawMode);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.signal, signal);
+    termios after;
+    ASSERT_EQ(tcgetattr(slave, &after), 0);
+    EXPECT_TRUE(sameMode(after, before));
+  }
+  close(slave);
+  close(master);
+}
+
+// A long run with frequent capacity errors (6 dice of 10 faces, 4 extra dice:
+// over half the trials overflow) in every display mode: every trial has its
+// line, and stat.dat agrees with data.dat.
+TEST(HostileInputTest, LongRunFilesAgreeInEveryDisplayMode) {
+  constexpr int trials = 100000;
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE("display mode " + std::to_string(mode));
+    TempDir dir;
+    ProcessOptions options;
+    options.input = "10 6 4 " + std::to_string(mode) + " 0 " +
+                    std::to_string(trials) + "\n";
+    options.workDir = dir.path();
+    options.timeoutSeconds = 300;
+    ProcessResult run = runProgram(DICETRIAL_PATH, options);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(trialLinesOf(run.output), trials);
+    int errors = countOf(run.output, "\t-> ERROR.");
+    EXPECT_GT(errors, trials / 3);
+    EXPECT_EQ(expectFilesAgree(dir.read("data.dat"), dir.read("stat.dat")),
+              trials - errors);
+  }
+}
+
+}  // namespace
