@@ -1,5 +1,6 @@
 // The real console of a program: standard input and output, and the
-// controlling terminal for the pauses.
+// controlling terminal for the pauses. A standard stream that the program
+// was started without reads as empty, or takes its text nowhere.
 #ifndef COMMON_STANDARD_CONSOLE_H_
 #define COMMON_STANDARD_CONSOLE_H_
 

@@ -148,6 +148,8 @@ struct Case {
   std::string data = kData;
   std::string stdoutFile = "";
   int timeoutSeconds = 60;
+  bool stdinClosed = false;
+  bool stdoutClosed = false;
 };
 
 const std::string kAllFiles[] = {"data.dat", "stat.dat", "s_data.dat"};
@@ -206,6 +208,8 @@ void runCase(const Case& c) {
   options.stdoutFile = c.stdoutFile;
   options.unprivileged = unprivileged(c.lay);
   options.timeoutSeconds = c.timeoutSeconds;
+  options.stdinClosed = c.stdinClosed;
+  options.stdoutClosed = c.stdoutClosed;
   ProcessResult run = runProgram(c.program, options);
   chmod(dir.path().c_str(), 0700);
 
@@ -479,6 +483,27 @@ TEST(HostileInputTest, DicefreqFilesCutAtEveryLine) {
              kStat,
              joinLines(data, kept)});
   }
+}
+
+// A program started without standard input or output must not take a file
+// it opens for either.
+TEST(HostileInputTest, ClosedStandardStreams) {
+  auto withoutInput = [](Case c) {
+    c.stdinClosed = true;
+    return c;
+  };
+  auto withoutOutput = [](Case c) {
+    c.stdoutClosed = true;
+    return c;
+  };
+  runCase(withoutInput({"dicetrial without standard input", DICETRIAL_PATH,
+                        kTrialAnswers, 1, kInputEnded, {}}));
+  runCase(withoutInput({"dicefreq without standard input", DICEFREQ_PATH,
+                        kWidthAnswer, 3, kNoWidth, {}}));
+  runCase(withoutOutput({"dicetrial without standard output", DICETRIAL_PATH,
+                         kTrialAnswers, 0, "", {"data.dat", "stat.dat"}}));
+  runCase(withoutOutput({"dicefreq without standard output", DICEFREQ_PATH,
+                         kWidthAnswer, 0, "", {"s_data.dat"}}));
 }
 
 // Console tools may die of a broken pipe, but must not hang or spin; with

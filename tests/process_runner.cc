@@ -50,6 +50,8 @@ void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK
   }
   int null = open("/dev/null", O_WRONLY);
   dup2(null, 2);
+  if (options.stdinClosed) close(0);
+  if (options.stdoutClosed) close(1);
   for (int fd = 3; fd < 256; ++fd) close(fd);
   execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
   _exit(127);

@@ -14,6 +14,8 @@ struct ProcessOptions {
   std::string stdoutFile;   // when set, standard output goes to this file
   bool closeOutputAtOnce = false;  // the reader of standard output goes away
   bool sigpipeIgnored = false;     // the program starts with SIGPIPE ignored
+  bool stdinClosed = false;   // the program starts without a standard input
+  bool stdoutClosed = false;  // the program starts without a standard output
   // Run as the unprivileged user "nobody" when the test runs as root, whom
   // file permissions do not stop.
   bool unprivileged = false;
