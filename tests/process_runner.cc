@@ -27,6 +27,10 @@ void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK
                             int inputRead, int outputWrite) {
   setsid();
   signal(SIGPIPE, options.sigpipeIgnored ? SIG_IGN : SIG_DFL);
+  // Opened before the user changes: an unprivileged user may not reach the
+  // build folder, yet may run the program itself.
+  int program = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (program < 0) _exit(127);
   if (!options.terminalPath.empty()) {
     // The first terminal a session leader opens becomes its controlling one.
     int terminal = open(options.terminalPath.c_str(), O_RDWR);
@@ -52,8 +56,11 @@ void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK
   dup2(null, 2);
   if (options.stdinClosed) close(0);
   if (options.stdoutClosed) close(1);
-  for (int fd = 3; fd < 256; ++fd) close(fd);
-  execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+  for (int fd = 3; fd < 256; ++fd) {
+    if (fd != program) close(fd);
+  }
+  char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  fexecve(program, argv, environ);
   _exit(127);
 }
 
