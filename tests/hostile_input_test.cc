@@ -132,6 +132,8 @@ enum class Lay {
   kDataLocked,  // data.dat has no permissions (the run is unprivileged)
   kStatLocked,  // stat.dat has no permissions (the run is unprivileged)
   kReadOnly,    // data.dat and stat.dat in a read-only folder, no s_data.dat
+  kDataFull,    // data.dat leads to a full device
+  kTableFull,   // s_data.dat leads to a full device
 };
 
 struct Case {
@@ -168,6 +170,11 @@ void layFiles(const TempDir& dir, const Case& c) {
     std::string name = c.lay == Lay::kDataDir ? "data.dat" : "stat.dat";
     ASSERT_EQ(unlink(dir.file(name).c_str()), 0);
     ASSERT_EQ(mkdir(dir.file(name).c_str(), 0777), 0);
+  }
+  if (c.lay == Lay::kDataFull || c.lay == Lay::kTableFull) {
+    std::string name = c.lay == Lay::kDataFull ? "data.dat" : "s_data.dat";
+    ASSERT_EQ(unlink(dir.file(name).c_str()), 0);
+    ASSERT_EQ(symlink("/dev/full", dir.file(name).c_str()), 0);
   }
   if (!unprivileged(c.lay)) return;
   // The unprivileged run must reach the folder and all but the locked file.
@@ -251,188 +258,94 @@ std::string answers(const std::vector<std::string>& tokens,
 
 const std::string kTenMegabytesOfZeros(10 << 20, '0');
 
+// The texts owed, as UTF-8.
 const char kInputEnded[] =
     "入力が途中で終わりました。data.dat と stat.dat は変更していません。";
 const char kTrialDone[] = "[ Press Any Key to EXIT. ]";
+const char kFacesCorrected[] = "ダイス種類が不正です。２面体に修正します。";
+const char kNoDataFile[] = "警告：data.dat を作成できません。";
+const char kNoStatFile[] = "警告：stat.dat を作成できません。";
+const char kDataNotWritten[] = "警告：data.dat への書き込みに失敗しました。";
 const char kFreqDone[] = "処理が完了しました。";
 const char kNoWidth[] = "階級の幅が入力されませんでした。強制終了します。";
 const char kDamaged[] = "ファイルに異常が見付かりました。強制終了します。";
 const char kShortage[] =
     "データファイルが異常です。（データの個数が足りません。)";
+const char kDataMissing[] = "ファイルがありません！！（データファイル）";
+const char kStatMissing[] = "ファイルがありません！！（設定ファイル）";
+const char kTableNotWritten[] = "ファイルに書き込めません！！（s_data.dat）";
+const char kOutside[] =
+    "データファイルが異常です。（範囲外のデータがあります。）";
 
+// clang-format off
 std::vector<Case> dicetrialCases() {
   const std::vector<std::string> both = {"data.dat", "stat.dat"};
+  const char* const trial = DICETRIAL_PATH;
   return {
-      {"junk answers", DICETRIAL_PATH,
-       "\x01\x02\xff\xfe \x80"
-       "abc \x1b[A\t\x7f 9 3\n",
-       0, "ダイス種類が不正です。２面体に修正します。", both},
-      {"NUL bytes end an answer", DICETRIAL_PATH,
-       std::string("6\0"
-                   "99 4\0\0 1 2\0x 0 5\n",
-                   19),
-       0, kTrialDone, both},
-      {"an answer of 10 MB", DICETRIAL_PATH,
+      {"junk answers", trial,
+       "\x01\x02\xff\xfe \x80" "abc \x1b[A\t\x7f 9 3\n", 0, kFacesCorrected, both},
+      {"NUL bytes end an answer", trial,
+       std::string("6\0" "99 4\0\0 1 2\0x 0 5\n", 19), 0, kTrialDone, both},
+      {"an answer of 10 MB", trial,
        kTenMegabytesOfZeros + "6 4 1 2 0 5\n", 0, kTrialDone, both},
-      {"an answer of 10 MB of junk", DICETRIAL_PATH,
-       "6 4 1 2 0 " + std::string(10 << 20, '\xA5') + "\n", 0, kTrialDone,
-       both},
-      {"0x1A in the middle of a line",
-       DICETRIAL_PATH,
-       "6 4\x1a 1 2 0 5\n",
-       1,
-       kInputEnded,
-       {}},
-      {"CR-only line ends", DICETRIAL_PATH,
+      {"an answer of 10 MB of junk", trial,
+       "6 4 1 2 0 " + std::string(10 << 20, '\xA5') + "\n", 0, kTrialDone, both},
+      {"0x1A in the middle of a line", trial, "6 4\x1a 1 2 0 5\n", 1, kInputEnded, {}},
+      {"CR-only line ends", trial,
        answers({"6", "4", "1", "2", "0", "5"}, "\r"), 0, kTrialDone, both},
-      {"data.dat is a directory",
-       DICETRIAL_PATH,
-       kTrialAnswers,
-       0,
-       "警告：data.dat を作成できません。",
-       {"stat.dat"},
-       Lay::kDataDir},
-      {"stat.dat is a directory",
-       DICETRIAL_PATH,
-       kTrialAnswers,
-       0,
-       "警告：stat.dat を作成できません。",
-       {"data.dat"},
-       Lay::kStatDir},
-      {"data.dat unwritable",
-       DICETRIAL_PATH,
-       kTrialAnswers,
-       0,
-       "警告：data.dat を作成できません。",
-       {"stat.dat"},
-       Lay::kDataLocked},
-      {"stat.dat unwritable",
-       DICETRIAL_PATH,
-       kTrialAnswers,
-       0,
-       "警告：stat.dat を作成できません。",
-       {"data.dat"},
-       Lay::kStatLocked},
-      {"a read-only folder",
-       DICETRIAL_PATH,
-       kTrialAnswers,
-       0,
-       "警告：stat.dat を作成できません。",
-       {},
-       Lay::kReadOnly},
-      {"standard output is a full device", DICETRIAL_PATH, kTrialAnswers, 0, "",
+      {"data.dat is a directory", trial, kTrialAnswers, 0, kNoDataFile,
+       {"stat.dat"}, Lay::kDataDir},
+      {"stat.dat is a directory", trial, kTrialAnswers, 0, kNoStatFile,
+       {"data.dat"}, Lay::kStatDir},
+      {"data.dat unwritable", trial, kTrialAnswers, 0, kNoDataFile,
+       {"stat.dat"}, Lay::kDataLocked},
+      {"stat.dat unwritable", trial, kTrialAnswers, 0, kNoStatFile,
+       {"data.dat"}, Lay::kStatLocked},
+      {"a read-only folder", trial, kTrialAnswers, 0, kNoStatFile,
+       {}, Lay::kReadOnly},
+      {"data.dat on a full device", trial, kTrialAnswers, 0, kDataNotWritten,
+       {"stat.dat"}, Lay::kDataFull},
+      {"standard output is a full device", trial, kTrialAnswers, 0, "",
        both, Lay::kAsLeft, kStat, kData, "/dev/full"},
   };
 }
 
 std::vector<Case> dicefreqCases() {
   const std::vector<std::string> table = {"s_data.dat"};
+  const char* const freq = DICEFREQ_PATH;
   const std::string crOnlyStat = joinLines(linesOf(kStat), 5, "\r");
   const std::string crOnlyData = joinLines(linesOf(kData), 3, "\r");
+  const std::size_t mean = kStat.find("9.33");
   return {
-      {"empty standard input", DICEFREQ_PATH, "", 3, kNoWidth, {}},
-      {"input ends after rejected widths",
-       DICEFREQ_PATH,
-       "0 -4 abc\n",
-       3,
-       kNoWidth,
-       {}},
-      {"junk and NUL answers", DICEFREQ_PATH,
+      {"empty standard input", freq, "", 3, kNoWidth, {}},
+      {"input ends after rejected widths", freq, "0 -4 abc\n", 3, kNoWidth, {}},
+      {"junk and NUL answers", freq,
        std::string("\xff\x00\x01 \x00 \x81\x40 3\n", 11), 0, kFreqDone, table},
-      {"an answer of 10 MB", DICEFREQ_PATH, kTenMegabytesOfZeros + "3\n", 0,
-       kFreqDone, table},
-      {"0x1A in the middle of the answer line",
-       DICEFREQ_PATH,
-       "0 \x1a"
-       "3\n",
-       3,
-       kNoWidth,
-       {}},
-      {"0x1A in the middle of data.dat",
-       DICEFREQ_PATH,
-       kWidthAnswer,
-       1,
-       kShortage,
-       {},
-       Lay::kAsLeft,
-       kStat,
-       "4.000000\r\n10.00\x1a"
-       "0000\r\n14.000000\r\n"},
-      {"0x1A in the middle of stat.dat",
-       DICEFREQ_PATH,
-       kWidthAnswer,
-       255,
-       kDamaged,
-       {},
-       Lay::kAsLeft,
-       kStat.substr(0, kStat.find("9.33")) + "\x1a" +
-           kStat.substr(kStat.find("9.33"))},
-      {"CR-only line ends", DICEFREQ_PATH, "0\r3\r", 0, kFreqDone, table,
+      {"an answer of 10 MB", freq, kTenMegabytesOfZeros + "3\n", 0, kFreqDone, table},
+      {"0x1A in the middle of the answer line", freq, "0 \x1a" "3\n", 3, kNoWidth, {}},
+      {"0x1A in the middle of data.dat", freq, kWidthAnswer, 1, kShortage, {},
+       Lay::kAsLeft, kStat, "4.000000\r\n10.00\x1a" "0000\r\n14.000000\r\n"},
+      {"0x1A in the middle of stat.dat", freq, kWidthAnswer, 255, kDamaged, {},
+       Lay::kAsLeft, kStat.substr(0, mean) + "\x1a" + kStat.substr(mean)},
+      {"CR-only line ends", freq, "0\r3\r", 0, kFreqDone, table,
        Lay::kAsLeft, crOnlyStat, crOnlyData},
-      {"no files",
-       DICEFREQ_PATH,
-       kWidthAnswer,
-       2,
-       "ファイルがありません！！（データファイル）",
-       {},
-       Lay::kNone},
-      {"data.dat is a directory",
-       DICEFREQ_PATH,
-       kWidthAnswer,
-       2,
-       "ファイルがありません！！（データファイル）",
-       {},
-       Lay::kDataDir},
-      {"stat.dat is a directory",
-       DICEFREQ_PATH,
-       kWidthAnswer,
-       2,
-       "ファイルがありません！！（設定ファイル）",
-       {},
-       Lay::kStatDir},
-      {"data.dat unreadable",
-       DICEFREQ_PATH,
-       kWidthAnswer,
-       2,
-       "ファイルがありません！！（データファイル）",
-       {},
-       Lay::kDataLocked},
-      {"stat.dat unreadable",
-       DICEFREQ_PATH,
-       kWidthAnswer,
-       2,
-       "ファイルがありません！！（設定ファイル）",
-       {},
-       Lay::kStatLocked},
-      {"a read-only folder",
-       DICEFREQ_PATH,
-       kWidthAnswer,
-       6,
-       "ファイルに書き込めません！！（s_data.dat）",
-       {},
-       Lay::kReadOnly},
-      {"a result outside the extremes",
-       DICEFREQ_PATH,
-       kWidthAnswer,
-       5,
-       "データファイルが異常です。（範囲外のデータがあります。）",
-       {},
-       Lay::kAsLeft,
-       kStat,
-       "4.000000\r\n10.000000\r\n90.000000\r\n"},
-      {"a result far below the minimum",
-       DICEFREQ_PATH,
-       kWidthAnswer,
-       5,
-       "データファイルが異常です。（範囲外のデータがあります。）",
-       {},
-       Lay::kAsLeft,
-       kStat,
-       "4.000000\r\n-1e300\r\n14.000000\r\n"},
-      {"standard output is a full device", DICEFREQ_PATH, kWidthAnswer, 0, "",
-       table, Lay::kAsLeft, kStat, kData, "/dev/full"},
+      {"no files", freq, kWidthAnswer, 2, kDataMissing, {}, Lay::kNone},
+      {"data.dat is a directory", freq, kWidthAnswer, 2, kDataMissing, {}, Lay::kDataDir},
+      {"stat.dat is a directory", freq, kWidthAnswer, 2, kStatMissing, {}, Lay::kStatDir},
+      {"data.dat unreadable", freq, kWidthAnswer, 2, kDataMissing, {}, Lay::kDataLocked},
+      {"stat.dat unreadable", freq, kWidthAnswer, 2, kStatMissing, {}, Lay::kStatLocked},
+      {"a read-only folder", freq, kWidthAnswer, 6, kTableNotWritten, {}, Lay::kReadOnly},
+      {"s_data.dat on a full device", freq, kWidthAnswer, 6, kTableNotWritten, {},
+       Lay::kTableFull},
+      {"a result outside the extremes", freq, kWidthAnswer, 5, kOutside, {},
+       Lay::kAsLeft, kStat, "4.000000\r\n10.000000\r\n90.000000\r\n"},
+      {"a result far below the minimum", freq, kWidthAnswer, 5, kOutside, {},
+       Lay::kAsLeft, kStat, "4.000000\r\n-1e300\r\n14.000000\r\n"},
+      {"standard output is a full device", freq, kWidthAnswer, 0, "", table,
+       Lay::kAsLeft, kStat, kData, "/dev/full"},
   };
 }
+// clang-format on
 
 TEST(HostileInputTest, Dicetrial) {
   for (const Case& c : dicetrialCases()) runCase(c);
@@ -496,6 +409,7 @@ TEST(HostileInputTest, ClosedStandardStreams) {
     c.stdoutClosed = true;
     return c;
   };
+  // clang-format off
   runCase(withoutInput({"dicetrial without standard input", DICETRIAL_PATH,
                         kTrialAnswers, 1, kInputEnded, {}}));
   runCase(withoutInput({"dicefreq without standard input", DICEFREQ_PATH,
@@ -504,6 +418,7 @@ TEST(HostileInputTest, ClosedStandardStreams) {
                          kTrialAnswers, 0, "", {"data.dat", "stat.dat"}}));
   runCase(withoutOutput({"dicefreq without standard output", DICEFREQ_PATH,
                          kWidthAnswer, 0, "", {"s_data.dat"}}));
+  // clang-format on
 }
 
 // Console tools may die of a broken pipe, but must not hang or spin; with
