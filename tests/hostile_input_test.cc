@@ -149,7 +149,6 @@ struct Case {
   std::string stat = kStat;
   std::string data = kData;
   std::string stdoutFile = "";
-  int timeoutSeconds = 60;
   bool stdinClosed = false;
   bool stdoutClosed = false;
 };
@@ -214,7 +213,6 @@ void runCase(const Case& c) {
   options.workDir = dir.path();
   options.stdoutFile = c.stdoutFile;
   options.unprivileged = unprivileged(c.lay);
-  options.timeoutSeconds = c.timeoutSeconds;
   options.stdinClosed = c.stdinClosed;
   options.stdoutClosed = c.stdoutClosed;
   ProcessResult run = runProgram(c.program, options);
