@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,12 +43,18 @@ std::string nextPiece(std::string_view* rest, bool last) {
   return piece;
 }
 
-// The count of stat.dat as the run reads it.
-double recordedCount(const std::string& stat) {
+// The summary of stat.dat as the run reads it: the settings token, then the
+// count, mean, maximum and minimum. Empty when one of them cannot be read.
+std::optional<double> recordedCount(const std::string& stat) {
   InputStream in(std::make_unique<StringSource>(stat));
   std::string settings;
   double count = 0.0;
-  FUZZ_CHECK(readToken(in, &settings) && readDouble(in, &count));
+  double other = 0.0;
+  if (!readToken(in, &settings) || !readDouble(in, &count) ||
+      !readDouble(in, &other) || !readDouble(in, &other) ||
+      !readDouble(in, &other)) {
+    return std::nullopt;
+  }
   return count;
 }
 
@@ -90,6 +97,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   int status = runDiceFreq(console.console, files);
 
   FUZZ_CHECK(status >= kDamagedFile && status <= kOutputNotWritten);
+  bool missing = conditions & (kNoDataFile | kNoStatFile | kDataUnreadable |
+                               kStatUnreadable);
+  FUZZ_CHECK((status == kMissingFile) == missing);
+  std::optional<double> count = recordedCount(stat);
+  if (!missing) {
+    // stat.dat is refused exactly when it lacks a number or a count above 0.
+    FUZZ_CHECK((status == kDamagedFile) == !(count && *count > 0));
+  }
   // Every way out ends its message with a line end, then waits for a key.
   FUZZ_CHECK(console.keys.pauses == 1);
   FUZZ_CHECK(console.text().ends_with("\r\n"));
@@ -102,8 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   }
   if (status == kCompleted) {
     // Every result read is in the table, once.
-    double count = recordedCount(stat);
-    FUZZ_CHECK(countedResults(files.files["s_data.dat"]) == std::ceil(count));
+    FUZZ_CHECK(countedResults(files.files["s_data.dat"]) == std::ceil(*count));
   }
   return 0;
 }
