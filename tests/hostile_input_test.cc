@@ -475,7 +475,12 @@ TEST(HostileInputTest, SignalDuringThePauseRestoresTheTerminal) {
   std::string slavePath = ptsname(master);
   int slave = open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   ASSERT_GE(slave, 0);
+  // A mode of the user's own, not the default a reset would give back.
   termios before;
+  ASSERT_EQ(tcgetattr(slave, &before), 0);
+  before.c_lflag &= ~ECHOK;
+  before.c_cc[VTIME] = 5;
+  ASSERT_EQ(tcsetattr(slave, TCSANOW, &before), 0);
   ASSERT_EQ(tcgetattr(slave, &before), 0);
 
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
