@@ -1,5 +1,6 @@
 #include "common/number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cassert>
@@ -313,27 +314,53 @@ void appendInt(std::string* out, std::int64_t value) {
 void appendFormatted(std::string* out, std::string_view format,
                      const FormatArg* args,
                      [[maybe_unused]] std::size_t argCount) {
-  std::size_t next = 0;
-  std::size_t i = 0;
-  while (i < format.size()) {
-    std::size_t percent = format.find('%', i);
-    if (percent == std::string_view::npos) percent = format.size();
-    out->append(format.substr(i, percent - i));
-    if (percent == format.size()) break;
+  // Built in a local buffer and appended once: this runs once per trial.
+  char buffer[1024];
+  char* p = buffer;
+  char* const limit = buffer + sizeof buffer;
+  auto put = [&](const char* text, std::size_t size) {
+    if (static_cast<std::size_t>(limit - p) < size) {
+      out->append(buffer, static_cast<std::size_t>(p - buffer));
+      p = buffer;
+      if (size > sizeof buffer) {
+        out->append(text, size);
+        return;
+      }
+    }
+    std::memcpy(p, text, size);
+    p += size;
+  };
+  auto pad = [&](std::size_t count) {
+    static constexpr char kSpaces[] = "                                ";
+    for (; count > 0;) {
+      std::size_t chunk = std::min(count, sizeof kSpaces - 1);
+      put(kSpaces, chunk);
+      count -= chunk;
+    }
+  };
 
-    std::size_t j = percent + 1;
-    bool leftAligned = j < format.size() && format[j] == '-';
+  std::size_t next = 0;
+  const char* rest = format.data();
+  const char* const end = rest + format.size();
+  while (rest < end) {
+    const char* percent = static_cast<const char*>(
+        std::memchr(rest, '%', static_cast<std::size_t>(end - rest)));
+    if (percent == nullptr) percent = end;
+    put(rest, static_cast<std::size_t>(percent - rest));
+    if (percent == end) break;
+
+    const char* j = percent + 1;
+    bool leftAligned = j < end && *j == '-';
     if (leftAligned) ++j;
     std::size_t width = 0;
-    while (j < format.size() && format[j] >= '0' && format[j] <= '9') {
-      width = width * 10 + static_cast<std::size_t>(format[j] - '0');
-      ++j;
+    for (; j < end && *j >= '0' && *j <= '9'; ++j) {
+      width = width * 10 + static_cast<std::size_t>(*j - '0');
     }
-    char kind = j < format.size() ? format[j] : '\0';
+    char kind = j < end ? *j : '\0';
     if (kind != 'g' && kind != 'f' && kind != 'd') {
       // Not a conversion: the '%' is ordinary text.
-      out->push_back('%');
-      i = percent + 1;
+      put("%", 1);
+      rest = percent + 1;
       continue;
     }
     assert(next < argCount);
@@ -344,9 +371,10 @@ void appendFormatted(std::string* out, std::string_view format,
                        : kind == 'f' ? writeFixed(text, arg.real, kPrecision)
                                      : writeInt(text, arg.integer);
     std::size_t padding = width > size ? width - size : 0;
-    if (!leftAligned) out->append(padding, ' ');
-    out->append(text, size);
-    if (leftAligned) out->append(padding, ' ');
-    i = j + 1;
+    if (!leftAligned) pad(padding);
+    put(text, size);
+    if (leftAligned) pad(padding);
+    rest = j + 1;
   }
+  out->append(buffer, static_cast<std::size_t>(p - buffer));
 }
