@@ -4,8 +4,9 @@
 
 #include "common/byte_channel.h"
 
-// Writes to a descriptor, retrying short and interrupted writes. Closes the
-// descriptor at close() (or destruction) when it owns it.
+// Writes to a descriptor, retrying short and interrupted writes, and waiting
+// when a non-blocking descriptor is full. Closes the descriptor at close()
+// (or destruction) when it owns it.
 class FdSink : public ByteSink {
  public:
   FdSink(int fd, bool owned) : fd_(fd), owned_(owned) {}
@@ -18,7 +19,8 @@ class FdSink : public ByteSink {
   bool owned_;
 };
 
-// Reads from a descriptor, retrying interrupted reads.
+// Reads from a descriptor, retrying interrupted reads, and waiting when a
+// non-blocking descriptor has nothing yet.
 class FdSource : public ByteSource {
  public:
   FdSource(int fd, bool owned) : fd_(fd), owned_(owned) {}

@@ -419,6 +419,42 @@ TEST(HostileInputTest, ClosedStandardStreams) {
   // clang-format on
 }
 
+// Standard input and output left non-blocking by whoever started the
+// program: an answer not typed yet, or a reader not ready yet, is no end.
+TEST(HostileInputTest, NonBlockingStandardStreams) {
+  struct Program {
+    const char* path;
+    std::string input;
+    std::string stat;
+    std::string lastLine;
+  };
+  // dicefreq echoes the settings line before it asks, so a long one fills
+  // the pipe while nobody reads it.
+  std::string longSettings = kStat;
+  longSettings.insert(0, std::string(256 << 10, 'x'));
+  for (const Program& p :
+       {Program{DICETRIAL_PATH, kTrialAnswers, kStat, kTrialDone},
+        Program{DICEFREQ_PATH, kWidthAnswer, longSettings, kFreqDone}}) {
+    SCOPED_TRACE(p.path);
+    TempDir dir;
+    dir.write("stat.dat", p.stat);
+    dir.write("data.dat", kData);
+    ProcessOptions options;
+    options.input = p.input;
+    options.workDir = dir.path();
+    options.nonBlockingStreams = true;
+    // Neither the answers nor the reader of the output are there at first.
+    options.whileRunning = [](pid_t) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    ProcessResult run = runProgram(p.path, options);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_NE(run.output.find(cp932(p.lastLine)), std::string::npos);
+  }
+}
+
 // Console tools may die of a broken pipe, but must not hang or spin; with
 // the signal ignored they lose their console output and nothing else.
 TEST(HostileInputTest, StandardOutputToAClosedPipe) {

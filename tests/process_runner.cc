@@ -54,6 +54,10 @@ void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK
   }
   int null = open("/dev/null", O_WRONLY);
   dup2(null, 2);
+  if (options.nonBlockingStreams) {
+    setNonBlocking(0);
+    setNonBlocking(1);
+  }
   if (options.stdinClosed) close(0);
   if (options.stdoutClosed) close(1);
   for (int fd = 3; fd < 256; ++fd) {

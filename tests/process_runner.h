@@ -16,6 +16,9 @@ struct ProcessOptions {
   bool sigpipeIgnored = false;     // the program starts with SIGPIPE ignored
   bool stdinClosed = false;   // the program starts without a standard input
   bool stdoutClosed = false;  // the program starts without a standard output
+  // Standard input and output in non-blocking mode, as a parent may leave
+  // them: a read or write that would wait fails with EAGAIN instead.
+  bool nonBlockingStreams = false;
   // Run as the unprivileged user "nobody" when the test runs as root, whom
   // file permissions do not stop.
   bool unprivileged = false;
