@@ -14,11 +14,12 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
   // Creates `name` for writing as text, emptying it if present. A file that
-  // cannot be created gives a stream that is not open and has failed.
+  // cannot be created (a named pipe nobody reads among them) gives a stream
+  // that is not open and has failed.
   virtual OutputStream createTextFile(const std::string& name) = 0;
   // Opens `name` for reading as text, never creating it. A file that is
-  // missing or cannot be read (a directory, no permission) gives a stream with
-  // no file attached (isOpen() false).
+  // missing or cannot be read (a directory, a named pipe or a device, no
+  // permission) gives a stream with no file attached (isOpen() false).
   virtual InputStream openTextFileForReading(const std::string& name) = 0;
 };
 

@@ -134,6 +134,8 @@ enum class Lay {
   kReadOnly,    // data.dat and stat.dat in a read-only folder, no s_data.dat
   kDataFull,    // data.dat leads to a full device
   kTableFull,   // s_data.dat leads to a full device
+  kDataFifo,    // data.dat is a named pipe with nobody at the other end
+  kTableFifo,   // s_data.dat is a named pipe with nobody at the other end
 };
 
 struct Case {
@@ -160,22 +162,41 @@ bool unprivileged(Lay lay) {
          lay == Lay::kReadOnly;
 }
 
-void layFiles(const TempDir& dir, const Case& c) {
-  if (c.lay == Lay::kNone) return;
+// Replaces the file `name` by what `make` makes at its path.
+template <typename Make>
+bool replaceFile(const TempDir& dir, const std::string& name, Make make) {
+  std::string path = dir.file(name);
+  bool done = unlink(path.c_str()) == 0 && make(path.c_str()) == 0;
+  EXPECT_TRUE(done) << "cannot lay " << name;
+  return done;
+}
+
+// Returns false, with a failure, when the files cannot be laid.
+bool layFiles(const TempDir& dir, const Case& c) {
+  if (c.lay == Lay::kNone) return true;
   dir.write("stat.dat", c.stat);
   dir.write("data.dat", c.data);
   if (c.lay != Lay::kReadOnly) dir.write("s_data.dat", kOldTable);
-  if (c.lay == Lay::kDataDir || c.lay == Lay::kStatDir) {
-    std::string name = c.lay == Lay::kDataDir ? "data.dat" : "stat.dat";
-    ASSERT_EQ(unlink(dir.file(name).c_str()), 0);
-    ASSERT_EQ(mkdir(dir.file(name).c_str(), 0777), 0);
+  auto directory = [](const char* path) { return mkdir(path, 0777); };
+  auto fullDevice = [](const char* path) { return symlink("/dev/full", path); };
+  auto namedPipe = [](const char* path) { return mkfifo(path, 0666); };
+  switch (c.lay) {
+    case Lay::kDataDir:
+      return replaceFile(dir, "data.dat", directory);
+    case Lay::kStatDir:
+      return replaceFile(dir, "stat.dat", directory);
+    case Lay::kDataFull:
+      return replaceFile(dir, "data.dat", fullDevice);
+    case Lay::kTableFull:
+      return replaceFile(dir, "s_data.dat", fullDevice);
+    case Lay::kDataFifo:
+      return replaceFile(dir, "data.dat", namedPipe);
+    case Lay::kTableFifo:
+      return replaceFile(dir, "s_data.dat", namedPipe);
+    default:
+      break;
   }
-  if (c.lay == Lay::kDataFull || c.lay == Lay::kTableFull) {
-    std::string name = c.lay == Lay::kDataFull ? "data.dat" : "s_data.dat";
-    ASSERT_EQ(unlink(dir.file(name).c_str()), 0);
-    ASSERT_EQ(symlink("/dev/full", dir.file(name).c_str()), 0);
-  }
-  if (!unprivileged(c.lay)) return;
+  if (!unprivileged(c.lay)) return true;
   // The unprivileged run must reach the folder and all but the locked file.
   bool readOnly = c.lay == Lay::kReadOnly;
   for (const std::string& name : kAllFiles) {
@@ -183,7 +204,7 @@ void layFiles(const TempDir& dir, const Case& c) {
   }
   if (c.lay == Lay::kDataLocked) chmod(dir.file("data.dat").c_str(), 0);
   if (c.lay == Lay::kStatLocked) chmod(dir.file("stat.dat").c_str(), 0);
-  ASSERT_EQ(chmod(dir.path().c_str(), readOnly ? 0555 : 0777), 0);
+  return chmod(dir.path().c_str(), readOnly ? 0555 : 0777) == 0;
 }
 
 // What a file held before the run, or nothing if it was no regular file.
@@ -204,8 +225,7 @@ std::map<std::string, std::string> snapshot(const TempDir& dir) {
 void runCase(const Case& c) {
   SCOPED_TRACE(c.name);
   TempDir dir;
-  layFiles(dir, c);
-  if (::testing::Test::HasFatalFailure()) return;
+  if (!layFiles(dir, c)) return;
   std::map<std::string, std::string> before = snapshot(dir);
 
   ProcessOptions options;
@@ -215,10 +235,14 @@ void runCase(const Case& c) {
   options.unprivileged = unprivileged(c.lay);
   options.stdinClosed = c.stdinClosed;
   options.stdoutClosed = c.stdoutClosed;
+  options.timeoutSeconds = 30;
   ProcessResult run = runProgram(c.program, options);
   chmod(dir.path().c_str(), 0700);
 
-  ASSERT_FALSE(run.timedOut);
+  if (run.timedOut) {
+    ADD_FAILURE() << "the run did not end";
+    return;
+  }
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.exitStatus, c.status);
   if (!c.message.empty()) {
@@ -303,6 +327,8 @@ std::vector<Case> dicetrialCases() {
        {}, Lay::kReadOnly},
       {"data.dat on a full device", trial, kTrialAnswers, 0, kDataNotWritten,
        {"stat.dat"}, Lay::kDataFull},
+      {"data.dat a named pipe", trial, kTrialAnswers, 0, kNoDataFile,
+       {"stat.dat"}, Lay::kDataFifo},
       {"standard output is a full device", trial, kTrialAnswers, 0, "",
        both, Lay::kAsLeft, kStat, kData, "/dev/full"},
   };
@@ -335,6 +361,9 @@ std::vector<Case> dicefreqCases() {
       {"a read-only folder", freq, kWidthAnswer, 6, kTableNotWritten, {}, Lay::kReadOnly},
       {"s_data.dat on a full device", freq, kWidthAnswer, 6, kTableNotWritten, {},
        Lay::kTableFull},
+      {"data.dat a named pipe", freq, kWidthAnswer, 2, kDataMissing, {}, Lay::kDataFifo},
+      {"s_data.dat a named pipe", freq, kWidthAnswer, 6, kTableNotWritten, {},
+       Lay::kTableFifo},
       {"a result outside the extremes", freq, kWidthAnswer, 5, kOutside, {},
        Lay::kAsLeft, kStat, "4.000000\r\n10.000000\r\n90.000000\r\n"},
       {"a result far below the minimum", freq, kWidthAnswer, 5, kOutside, {},
