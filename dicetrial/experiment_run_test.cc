@@ -7,6 +7,7 @@
 
 #include "common/file_system.h"
 #include "common/testing/test_console.h"
+#include "common/testing/text_search.h"
 #include "dicetrial/result_files.h"
 
 namespace {
@@ -25,17 +26,7 @@ const char kExit[] = "\n\n[ Press Any Key to EXIT. ]\n";
 struct DiceTrialRun {
   DiceTrialRun(std::string answers, std::int64_t seed = 1) : tc(std::move(answers)), clock(seed) {}
   int start() { return status = runDiceTrial(tc.console, files, clock); }
-  std::string countLines(const std::string& what) {
-    return std::to_string(
-        [&] {
-          int n = 0;
-          for (std::size_t at = tc.text().find(what); at != std::string::npos;
-               at = tc.text().find(what, at + 1)) {
-            ++n;
-          }
-          return n;
-        }());
-  }
+  int countLines(const std::string& what) { return countOf(tc.text(), what); }
   TestConsole tc;
   MemoryFileSystem files;
   FixedClock clock;
@@ -128,7 +119,7 @@ TEST(ExperimentRunTest, TrialCountRunsTheWholeTrialsBelowIt) {
                   Row{"3", 3}, Row{"0.99", 0}}) {
     DiceTrialRun run(std::string("6 4 0 2 0 ") + row.count);
     run.start();
-    EXPECT_EQ(run.countLines("No. "), std::to_string(row.trials)) << row.count;
+    EXPECT_EQ(run.countLines("No. "), row.trials) << row.count;
     const std::string& data = run.files.files["data.dat"];
     EXPECT_EQ(std::count(data.begin(), data.end(), '\n'), row.trials);
   }
@@ -149,8 +140,8 @@ TEST(ExperimentRunTest, ErroredTrialsAreLeftOutOfEverything) {
   run.start();
   const std::string& text = run.tc.text();
   ASSERT_NE(text.find("No.1\t-> ERROR.\r\n"), std::string::npos);
-  int errored = std::stoi(run.countLines("-> ERROR."));
-  int valid = std::stoi(run.countLines("No. "));
+  int errored = run.countLines("-> ERROR.");
+  int valid = run.countLines("No. ");
   EXPECT_EQ(errored + valid, 40);
   EXPECT_GT(valid, 0);
   const std::string& data = run.files.files["data.dat"];
@@ -181,7 +172,7 @@ TEST(ExperimentRunTest, ResultFileFailuresAreReportedOnceAndTheRunGoesOn) {
   DiceTrialRun uncreatable("6 4 0 2 0 3");
   uncreatable.files.uncreatable.insert("data.dat");
   EXPECT_EQ(uncreatable.start(), kRunCompleted);
-  EXPECT_EQ(uncreatable.countLines("data.dat を作成できません"), "1");
+  EXPECT_EQ(uncreatable.countLines("data.dat を作成できません"), 1);
   EXPECT_EQ(uncreatable.files.files.count("data.dat"), 0u);
   EXPECT_EQ(uncreatable.files.files["stat.dat"].substr(0, 21),
             "4D6/追加:0/修正:0\r\n3.");
@@ -189,8 +180,8 @@ TEST(ExperimentRunTest, ResultFileFailuresAreReportedOnceAndTheRunGoesOn) {
   DiceTrialRun full("6 4 0 2 0 5");
   full.files.writeLimits["data.dat"] = 25;
   full.start();
-  EXPECT_EQ(full.countLines("data.dat への書き込みに失敗しました"), "1");
-  EXPECT_EQ(full.countLines("No. "), "5");
+  EXPECT_EQ(full.countLines("data.dat への書き込みに失敗しました"), 1);
+  EXPECT_EQ(full.countLines("No. "), 5);
   EXPECT_NE(full.files.files["stat.dat"].find("\r\n5.000000\r\n"), std::string::npos);
 }
 

@@ -25,6 +25,7 @@
 #include "common/text_input.h"
 #include "dicetrial/clock.h"
 #include "dicetrial/experiment_run.h"
+#include "common/testing/text_search.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {
@@ -70,23 +71,10 @@ bool smallRun(const std::vector<double>& answers) {
   return answers.size() <= trials || answers[trials] <= kMaxTrials;
 }
 
-int occurrences(const std::string& text, std::string_view what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos;
-       at = text.find(what, at + what.size())) {
-    ++n;
-  }
-  return n;
-}
-
 std::vector<std::string> linesOf(const std::string& file) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = file.find("\r\n", start)) != std::string::npos;
-       start = end + 2) {
-    lines.push_back(file.substr(start, end - start));
-  }
-  FUZZ_CHECK(start == file.size());  // every line is complete
+  bool complete;
+  std::vector<std::string> lines = crlfLines(file, &complete);
+  FUZZ_CHECK(complete);  // every line is complete
   return lines;
 }
 
@@ -148,8 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   FUZZ_CHECK(screen.ends_with("[ Press Any Key to EXIT. ]\r\n"));
   // Every trial has its line: a result or an error.
   int trialLines =
-      occurrences(screen, "No.") - occurrences(screen, "Group No.");
-  int errors = occurrences(screen, "\t-> ERROR.");
+      countOf(screen, "No.") - countOf(screen, "Group No.");
+  int errors = countOf(screen, "\t-> ERROR.");
   std::vector<double> answers = answersOf(input);
   double trialCount = answers[trialCountIndex(answers)];
   FUZZ_CHECK(trialLines ==

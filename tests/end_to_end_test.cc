@@ -4,18 +4,10 @@
 #include <algorithm>
 #include <string>
 
+#include "common/testing/text_search.h"
 #include "tests/process_runner.h"
 
 namespace {
-
-int countOf(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos;
-       at = text.find(what, at + 1)) {
-    ++n;
-  }
-  return n;
-}
 
 ProcessResult runIn(const TempDir& dir, const char* program, std::string input) {
   ProcessOptions options;

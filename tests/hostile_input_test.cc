@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "common/number_text.h"
+#include "common/testing/text_search.h"
 #include "tests/process_runner.h"
 
 namespace {
@@ -49,24 +50,11 @@ std::string cp932(std::string_view utf8) {
   return out;
 }
 
-int countOf(const std::string& text, std::string_view what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos;
-       at = text.find(what, at + what.size())) {
-    ++n;
-  }
-  return n;
-}
-
 // The complete lines of a file with CR LF line ends.
 std::vector<std::string> linesOf(const std::string& file) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = file.find("\r\n", start)) != std::string::npos;
-       start = end + 2) {
-    lines.push_back(file.substr(start, end - start));
-  }
-  EXPECT_EQ(start, file.size()) << "a line is cut short";
+  bool complete;
+  std::vector<std::string> lines = crlfLines(file, &complete);
+  EXPECT_TRUE(complete) << "a line is cut short";
   return lines;
 }
 
