@@ -1,0 +1,321 @@
+#include "chart/svg_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/chart_layout.h"
+#include "chart/ticks.h"
+#include "chart/xml_text.h"
+
+namespace chart {
+namespace {
+
+constexpr const char* kGridColour = "#e6e6e6";
+constexpr const char* kNoteColour = "#444444";
+constexpr const char* kPercentileColour = "#555555";
+constexpr const char* kMeanDashes = "7 4";
+constexpr const char* kPercentileDashes = "2 3";
+// A rough width of one character of the sans-serif font, per unit of its
+// size, to keep long texts inside the picture without measuring them.
+constexpr double kCharacterWidth = 0.6;
+
+// A picture coordinate: two decimals at most, no trailing zeros.
+std::string at(double value) {
+  std::string text = formatFixed(value, 2);
+  if (text.find('.') != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
+}
+
+// One <text> element. `anchor` is start, middle or end.
+std::string textElement(double x, double y, std::string_view text, double size,
+                        const char* anchor, const std::string& extra = "") {
+  return "<text x=\"" + at(x) + "\" y=\"" + at(y) + "\" font-size=\"" +
+         at(size) + "\" text-anchor=\"" + anchor + "\"" + extra + ">" +
+         escapeXml(text) + "</text>\n";
+}
+
+std::string lineElement(double x1, double y1, double x2, double y2,
+                        const char* colour, double width,
+                        const char* dashes = nullptr) {
+  std::string line = "<line x1=\"" + at(x1) + "\" y1=\"" + at(y1) + "\" x2=\"" +
+                     at(x2) + "\" y2=\"" + at(y2) + "\" stroke=\"" + colour +
+                     "\" stroke-width=\"" + at(width) + "\"";
+  if (dashes != nullptr)
+    line += std::string(" stroke-dasharray=\"") + dashes + "\"";
+  return line + "/>\n";
+}
+
+// The font size at which `text` fits `width`, at most `size`.
+double fittingSize(std::string_view text, double size, double width) {
+  double estimated = characterCount(text) * kCharacterWidth * size;
+  return estimated <= width ? size : std::max(8.0, size * width / estimated);
+}
+
+void drawGrid(const ChartLayout& layout, std::string* svg) {
+  for (double tick : layout.y.ticks.values) {
+    if (tick == layout.y.min) continue;
+    double y = layout.yPixel(tick);
+    *svg +=
+        lineElement(layout.plot.left, y, layout.plot.right, y, kGridColour, 1);
+  }
+}
+
+void drawBars(const DistributionChart& chart, const ChartLayout& layout,
+              std::string* svg) {
+  *svg += "<g fill=\"" + std::string(kBarColour) +
+          "\" shape-rendering=\"crispEdges\">\n";
+  double base = layout.yPixel(0);
+  for (std::size_t i = layout.firstShown; i <= layout.lastShown; ++i) {
+    double height = layout.heights[i - layout.firstShown];
+    if (height <= 0) continue;
+    double left = layout.xPixel(chart.classes[i].x - chart.classWidth / 2);
+    double right = layout.xPixel(chart.classes[i].x + chart.classWidth / 2);
+    double gap = right - left >= 6 ? 1 : 0.5;
+    double top = layout.yPixel(height);
+    *svg += "<rect x=\"" + at(left + gap) + "\" y=\"" + at(top) +
+            "\" width=\"" + at(right - left - 2 * gap) + "\" height=\"" +
+            at(base - top) + "\"/>\n";
+  }
+  *svg += "</g>\n";
+}
+
+// One outline over all shown classes, filled below. Between classes that do
+// not touch it stays at 0, or in the at-least mode at the next class.
+void drawSteps(const DistributionChart& chart, const ChartLayout& layout,
+               std::string* svg) {
+  double half = chart.classWidth / 2;
+  std::string path =
+      "M" + at(layout.xPixel(layout.x.min)) + " " + at(layout.yPixel(0));
+  for (std::size_t i = layout.firstShown; i <= layout.lastShown; ++i) {
+    double left = chart.classes[i].x - half;
+    double height = layout.heights[i - layout.firstShown];
+    path += " H" + at(layout.xPixel(left)) + " V" + at(layout.yPixel(height)) +
+            " H" + at(layout.xPixel(chart.classes[i].x + half));
+    if (i < layout.lastShown) {
+      double next =
+          chart.atLeast ? layout.heights[i + 1 - layout.firstShown] : 0;
+      path += " V" + at(layout.yPixel(next));
+    }
+  }
+  path += " V" + at(layout.yPixel(0)) + " Z";
+  *svg += "<path d=\"" + path + "\" fill=\"" + kStepFillColour +
+          "\" stroke=\"" + kBarColour +
+          "\" stroke-width=\"2\" stroke-linejoin=\"miter\"/>\n";
+}
+
+void drawOverlay(const ChartLayout& layout, std::string* svg) {
+  if (layout.overlay.empty()) return;
+  std::string points;
+  for (const Point& point : layout.overlay) {
+    if (!points.empty()) points += ' ';
+    points += at(layout.xPixel(point.x)) + "," + at(layout.yPixel(point.y));
+  }
+  *svg += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" +
+          kOverlayColour +
+          "\" stroke-width=\"2\" stroke-linejoin=\"round\"/>\n";
+  // Dots only where they stay apart.
+  double spacing =
+      (layout.plot.right - layout.plot.left) / layout.overlay.size();
+  if (spacing < 8) return;
+  *svg += "<g fill=\"" + std::string(kOverlayColour) + "\">\n";
+  for (const Point& point : layout.overlay) {
+    *svg += "<circle cx=\"" + at(layout.xPixel(point.x)) + "\" cy=\"" +
+            at(layout.yPixel(point.y)) + "\" r=\"3\"/>\n";
+  }
+  *svg += "</g>\n";
+}
+
+bool shown(const ChartLayout& layout, const std::optional<double>& value) {
+  return value && *value >= layout.x.min && *value <= layout.x.max;
+}
+
+void drawMarkers(const DistributionChart& chart, const ChartLayout& layout,
+                 std::string* svg) {
+  const Rect& plot = layout.plot;
+  if (shown(layout, chart.mean)) {
+    double x = layout.xPixel(*chart.mean);
+    *svg +=
+        lineElement(x, plot.top, x, plot.bottom, kInkColour, 1.5, kMeanDashes);
+    bool roomOnRight = x < plot.right - 110;
+    *svg += textElement(roomOnRight ? x + 5 : x - 5, plot.top + 14,
+                        "mean = " + formatSignificant(*chart.mean, 4), 12,
+                        roomOnRight ? "start" : "end",
+                        " fill=\"" + std::string(kInkColour) + "\"");
+  }
+  struct Percentile {
+    const std::optional<double>& value;
+    const char* name;
+  };
+  for (const Percentile& percentile :
+       {Percentile{chart.percentile5, "P5 = "},
+        Percentile{chart.percentile95, "P95 = "}}) {
+    if (!shown(layout, percentile.value)) continue;
+    double x = layout.xPixel(*percentile.value);
+    *svg += lineElement(x, plot.top, x, plot.bottom, kPercentileColour, 1.5,
+                        kPercentileDashes);
+    *svg +=
+        textElement(x, plot.top - 6,
+                    percentile.name + formatSignificant(*percentile.value, 6),
+                    12, "middle", " fill=\"" + std::string(kInkColour) + "\"");
+  }
+}
+
+void drawAxes(const ChartLayout& layout, std::string* svg) {
+  const Rect& plot = layout.plot;
+  *svg += "<g fill=\"" + std::string(kInkColour) + "\">\n";
+  for (double tick : layout.x.ticks.values) {
+    double x = layout.xPixel(tick);
+    *svg += lineElement(x, plot.bottom, x, plot.bottom + 5, kInkColour, 1);
+    *svg +=
+        textElement(x, plot.bottom + 19,
+                    formatFixed(tick, layout.x.ticks.decimals), 12, "middle");
+  }
+  for (double tick : layout.y.ticks.values) {
+    double y = layout.yPixel(tick);
+    *svg += lineElement(plot.left - 5, y, plot.left, y, kInkColour, 1);
+    *svg += textElement(plot.left - 8, y + 4,
+                        formatFixed(tick, layout.y.ticks.decimals), 12, "end");
+  }
+  *svg += "</g>\n";
+  *svg +=
+      lineElement(plot.left, plot.top, plot.left, plot.bottom, kInkColour, 1.5);
+  *svg += lineElement(plot.left, plot.bottom, plot.right, plot.bottom,
+                      kInkColour, 1.5);
+}
+
+// "Not shown: results above 57 (0.0081% of the trials)."
+std::string tailNote(const DistributionChart& chart,
+                     const ChartLayout& layout) {
+  // Whole-number results are named by their value, classes by their edges.
+  bool byValue = chart.classWidth == 1;
+  double below = byValue ? chart.classes[layout.firstShown].x : layout.x.min;
+  double above = byValue ? chart.classes[layout.lastShown].x : layout.x.max;
+  std::string where;
+  if (layout.cutBelow) where = "below " + formatSignificant(below, 6);
+  if (layout.cutBelow && layout.cutAbove) where += " and ";
+  if (layout.cutAbove) where += "above " + formatSignificant(above, 6);
+  std::string share =
+      chart.unit == Unit::kCount
+          ? formatSignificant(layout.leftOut * 100, 2) + "% of the trials"
+          : "probability " + formatSignificant(layout.leftOut, 2);
+  return "Not shown: results " + where + " (" + share + ").";
+}
+
+void drawTexts(const DistributionChart& chart, const ChartLayout& layout,
+               std::string* svg) {
+  const Rect& plot = layout.plot;
+  std::string ink = " fill=\"" + std::string(kInkColour) + "\"";
+  double middle = (plot.left + plot.right) / 2;
+  *svg += textElement(kChartWidth / 2, 30, chart.title,
+                      fittingSize(chart.title, 18, kChartWidth - 40), "middle",
+                      ink + " font-weight=\"bold\"");
+  *svg += textElement(middle, plot.bottom + 44, chart.xLabel,
+                      fittingSize(chart.xLabel, 14, plot.right - plot.left),
+                      "middle", ink);
+  double centre = (plot.top + plot.bottom) / 2;
+  *svg += textElement(
+      0, 0, chart.yLabel, fittingSize(chart.yLabel, 14, plot.bottom - plot.top),
+      "middle",
+      ink + " transform=\"translate(22 " + at(centre) + ") rotate(-90)\"");
+  if (layout.cutBelow || layout.cutAbove) {
+    *svg +=
+        textElement(plot.left, kChartHeight - 10, tailNote(chart, layout), 12,
+                    "start", " fill=\"" + std::string(kNoteColour) + "\"");
+  }
+}
+
+enum class Swatch { kBar, kStep, kOverlay, kMean, kPercentile };
+
+struct LegendEntry {
+  Swatch swatch;
+  std::string label;
+};
+
+std::string swatchElement(Swatch swatch, double x, double y) {
+  switch (swatch) {
+    case Swatch::kBar:
+      return "<rect x=\"" + at(x) + "\" y=\"" + at(y - 6) +
+             "\" width=\"22\" height=\"12\" fill=\"" + kBarColour + "\"/>\n";
+    case Swatch::kStep:
+      return "<rect x=\"" + at(x) + "\" y=\"" + at(y - 6) +
+             "\" width=\"22\" height=\"12\" fill=\"" + kStepFillColour +
+             "\" stroke=\"" + kBarColour + "\" stroke-width=\"2\"/>\n";
+    case Swatch::kOverlay:
+      return lineElement(x, y, x + 22, y, kOverlayColour, 2) + "<circle cx=\"" +
+             at(x + 11) + "\" cy=\"" + at(y) + "\" r=\"3\" fill=\"" +
+             kOverlayColour + "\"/>\n";
+    case Swatch::kMean:
+      return lineElement(x, y, x + 22, y, kInkColour, 1.5, kMeanDashes);
+    case Swatch::kPercentile:
+      return lineElement(x, y, x + 22, y, kPercentileColour, 1.5,
+                         kPercentileDashes);
+  }
+  return "";
+}
+
+void drawLegend(const DistributionChart& chart, const ChartLayout& layout,
+                std::string* svg) {
+  std::vector<LegendEntry> entries;
+  if (!chart.dataLabel.empty()) {
+    entries.push_back(
+        {layout.steps ? Swatch::kStep : Swatch::kBar, chart.dataLabel});
+  }
+  if (!layout.overlay.empty() && !chart.overlayLabel.empty()) {
+    entries.push_back({Swatch::kOverlay, chart.overlayLabel});
+  }
+  if (shown(layout, chart.mean)) entries.push_back({Swatch::kMean, "mean"});
+  if (shown(layout, chart.percentile5) || shown(layout, chart.percentile95)) {
+    entries.push_back({Swatch::kPercentile, "percentiles 5 and 95"});
+  }
+  if (entries.empty()) return;
+  std::size_t longest = 0;
+  for (const LegendEntry& entry : entries) {
+    longest = std::max(longest, characterCount(entry.label));
+  }
+  double width = std::min(40 + longest * kCharacterWidth * 12, 360.0);
+  double height = 10 + 18 * entries.size();
+  double left = layout.plot.right - 10 - width;
+  double top = layout.plot.top + 24;
+  *svg += "<rect x=\"" + at(left) + "\" y=\"" + at(top) + "\" width=\"" +
+          at(width) + "\" height=\"" + at(height) +
+          "\" fill=\"#ffffff\" fill-opacity=\"0.9\" stroke=\"#bbbbbb\"/>\n";
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    double y = top + 14 + 18 * i;
+    *svg += swatchElement(entries[i].swatch, left + 8, y);
+    *svg += textElement(left + 38, y + 4, entries[i].label, 12, "start",
+                        " fill=\"" + std::string(kInkColour) + "\"");
+  }
+}
+
+}  // namespace
+
+std::string renderSvg(const DistributionChart& chart) {
+  ChartLayout layout = layOutChart(chart);
+  std::string svg =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"500\" "
+      "viewBox=\"0 0 800 500\" font-family=\"sans-serif\">\n";
+  svg += "<title>" + escapeXml(chart.title) + "</title>\n";
+  svg += "<rect width=\"800\" height=\"500\" fill=\"#ffffff\"/>\n";
+  drawGrid(layout, &svg);
+  if (layout.steps) {
+    drawSteps(chart, layout, &svg);
+  } else {
+    drawBars(chart, layout, &svg);
+  }
+  drawOverlay(layout, &svg);
+  drawMarkers(chart, layout, &svg);
+  drawAxes(layout, &svg);
+  drawTexts(chart, layout, &svg);
+  drawLegend(chart, layout, &svg);
+  svg += "</svg>\n";
+  return svg;
+}
+
+}  // namespace chart
