@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace common {
+
 long StringSource::read(char* buffer, std::size_t capacity) {
   std::size_t count =
       std::min({capacity, chunk_, bytes_.size() - position_});
@@ -10,3 +12,5 @@ long StringSource::read(char* buffer, std::size_t capacity) {
   position_ += count;
   return static_cast<long>(count);
 }
+
+}  // namespace common

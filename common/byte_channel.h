@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace common {
+
 class ByteSink {
  public:
   virtual ~ByteSink() = default;
@@ -52,5 +54,7 @@ class StringSource : public ByteSource {
   std::size_t chunk_;
   std::size_t position_ = 0;
 };
+
+}  // namespace common
 
 #endif  // COMMON_BYTE_CHANNEL_H_

@@ -3,9 +3,11 @@
 #include "common/number_parse.h"
 #include "common/text_input.h"
 
+namespace common {
+
 bool Console::readToken(std::string* token) {
   out_.flush();
-  return ::readToken(in_, token);
+  return common::readToken(in_, token);
 }
 
 std::optional<double> Console::readNumberAnswer() {
@@ -25,3 +27,5 @@ int Console::waitForKey() {
   if (key.secondCode >= 0) pendingKeyCode_ = key.secondCode;
   return key.code;
 }
+
+}  // namespace common

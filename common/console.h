@@ -13,6 +13,8 @@
 #include "common/number_text.h"
 #include "common/output_stream.h"
 
+namespace common {
+
 class Console {
  public:
   // The three must outlive the console.
@@ -54,5 +56,7 @@ class Console {
   int pendingKeyCode_ = -1;
   std::string formatted_;  // reused: one formatted print per trial
 };
+
+}  // namespace common
 
 #endif  // COMMON_CONSOLE_H_

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "common/file_system.h"
+#include "common/testing/memory_file_system.h"
 #include "common/testing/test_console.h"
+
+namespace common {
 
 namespace {
 
@@ -91,3 +93,5 @@ TEST(MemoryFileSystemTest, CreatedFilesAreEmptiedAndFailuresAreOrdered) {
 }
 
 }  // namespace
+
+}  // namespace common

@@ -8,6 +8,8 @@
 
 #include "common/fd_channel.h"
 
+namespace common {
+
 namespace {
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
@@ -107,3 +109,5 @@ std::unique_ptr<ByteSink> makeStandardOutputSink() {
   if (!isatty(STDOUT_FILENO)) return exact;
   return std::make_unique<Cp932DisplaySink>(std::move(exact));
 }
+
+}  // namespace common

@@ -6,6 +6,8 @@
 
 #include "common/byte_channel.h"
 
+namespace common {
+
 // Converts code page 932 bytes to UTF-8 on their way to `target`. A
 // double-byte character split across two writes is held back and written
 // whole with the next write. A byte that is no code page 932 character is
@@ -26,5 +28,7 @@ class Cp932DisplaySink : public ByteSink {
 // The sink for standard output: converting to UTF-8 when it is a terminal,
 // the exact bytes otherwise.
 std::unique_ptr<ByteSink> makeStandardOutputSink();
+
+}  // namespace common
 
 #endif  // COMMON_CP932_DISPLAY_H_

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace common {
+
 namespace {
 
 // Writes each piece as one write and returns what reached the terminal.
@@ -56,3 +58,5 @@ TEST(Cp932DisplayTest, ConvertsStandardOutputOnlyOnATerminal) {
 }
 
 }  // namespace
+
+}  // namespace common

@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+namespace common {
+
 namespace {
 
 // A descriptor left non-blocking by whoever started the program reports
@@ -59,3 +61,5 @@ long FdSource::read(char* buffer, std::size_t capacity) {
     if (errno != EINTR) return -1;
   }
 }
+
+}  // namespace common

@@ -4,6 +4,8 @@
 
 #include "common/byte_channel.h"
 
+namespace common {
+
 // Writes to a descriptor, retrying short and interrupted writes, and waiting
 // when a non-blocking descriptor is full. Closes the descriptor at close()
 // (or destruction) when it owns it.
@@ -31,5 +33,7 @@ class FdSource : public ByteSource {
   int fd_;
   bool owned_;
 };
+
+}  // namespace common
 
 #endif  // COMMON_FD_CHANNEL_H_

@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <memory>
 
 #include "common/fd_channel.h"
+
+namespace common {
 
 OutputStream DirectoryFileSystem::createTextFile(const std::string& name) {
   // Opened without waiting: a named pipe that nobody reads would otherwise
@@ -34,41 +35,4 @@ InputStream DirectoryFileSystem::openTextFileForReading(
   return InputStream(std::make_unique<FdSource>(fd, true));
 }
 
-namespace {
-
-// Appends to a file of a MemoryFileSystem, refusing writes past a limit.
-class LimitedStringSink : public ByteSink {
- public:
-  LimitedStringSink(std::string* target, std::size_t limit)
-      : target_(target), limit_(limit) {}
-  bool write(const char* data, std::size_t size) override {
-    std::size_t room = limit_ - std::min(limit_, target_->size());
-    target_->append(data, std::min(room, size));
-    return size <= room;
-  }
-
- private:
-  std::string* target_;
-  std::size_t limit_;
-};
-
-}  // namespace
-
-OutputStream MemoryFileSystem::createTextFile(const std::string& name) {
-  if (uncreatable.count(name) != 0) return OutputStream(nullptr);
-  std::string& file = files[name];
-  file.clear();
-  auto limit = writeLimits.find(name);
-  if (limit != writeLimits.end()) {
-    return OutputStream(std::make_unique<LimitedStringSink>(&file, limit->second));
-  }
-  return OutputStream(std::make_unique<StringSink>(&file));
-}
-
-InputStream MemoryFileSystem::openTextFileForReading(const std::string& name) {
-  auto file = files.find(name);
-  if (file == files.end() || unreadable.count(name) != 0) {
-    return InputStream(nullptr);
-  }
-  return InputStream(std::make_unique<StringSource>(file->second));
-}
+}  // namespace common

@@ -3,12 +3,12 @@
 #ifndef COMMON_FILE_SYSTEM_H_
 #define COMMON_FILE_SYSTEM_H_
 
-#include <map>
-#include <set>
 #include <string>
 
 #include "common/input_stream.h"
 #include "common/output_stream.h"
+
+namespace common {
 
 class FileSystem {
  public:
@@ -31,20 +31,6 @@ class DirectoryFileSystem : public FileSystem {
   InputStream openTextFileForReading(const std::string& name) override;
 };
 
-// Files held in memory, with failures to order.
-class MemoryFileSystem : public FileSystem {
- public:
-  OutputStream createTextFile(const std::string& name) override;
-  InputStream openTextFileForReading(const std::string& name) override;
-
-  // Contents by name. A created file appears here at once, empty.
-  std::map<std::string, std::string> files;
-  // Names that cannot be created.
-  std::set<std::string> uncreatable;
-  // Names whose writes are refused once the file holds this many bytes.
-  std::map<std::string, std::size_t> writeLimits;
-  // Names that exist but cannot be opened for reading.
-  std::set<std::string> unreadable;
-};
+}  // namespace common
 
 #endif  // COMMON_FILE_SYSTEM_H_

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace common {
+
 inline constexpr std::uint64_t kDefaultNanBits = 0xFFF8000000000000ULL;
 
 inline double defaultNan() { return std::bit_cast<double>(kDefaultNanBits); }
@@ -24,5 +26,7 @@ inline double squareRoot(double x) {
   if (x < 0) return defaultNan();
   return std::sqrt(x);
 }
+
+}  // namespace common
 
 #endif  // COMMON_IEEE_DOUBLE_H_

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+namespace common {
+
 namespace {
 constexpr std::size_t kChunk = 1 << 16;
 constexpr char kEndOfFileByte = '\x1A';
@@ -60,3 +62,5 @@ int InputStream::peekSlow() {
   }
   return static_cast<unsigned char>(c);
 }
+
+}  // namespace common

@@ -17,6 +17,8 @@
 
 #include "common/byte_channel.h"
 
+namespace common {
+
 class InputStream {
  public:
   static constexpr int kEnd = -1;
@@ -76,5 +78,7 @@ class InputStream {
   bool fail_ = false;
   bool bad_ = false;
 };
+
+}  // namespace common
 
 #endif  // COMMON_INPUT_STREAM_H_

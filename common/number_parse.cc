@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+namespace common {
+
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -101,3 +103,5 @@ std::int32_t truncateToInt(double value) {
   auto wide = static_cast<std::int64_t>(whole);
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(wide));
 }
+
+}  // namespace common

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace common {
+
 // Exactly 0x09 to 0x0D and 0x20. No byte from 0x80 up is whitespace, so the
 // full-width space of code page 932 (0x81 0x40) is not.
 constexpr bool isWhitespaceByte(int c) {
@@ -32,5 +34,7 @@ std::int32_t parseLeadingInt(std::string_view text);
 // its low 32 bits read as signed (so 4294967297 gives 1); anything outside
 // that range, an infinity or a not-a-number gives 0.
 std::int32_t truncateToInt(double value);
+
+}  // namespace common
 
 #endif  // COMMON_NUMBER_PARSE_H_

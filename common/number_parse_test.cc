@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace common {
+
 namespace {
 
 struct DoubleRow {
@@ -125,3 +127,5 @@ TEST(NumberParse, TruncateToInt) {
 }
 
 }  // namespace
+
+}  // namespace common

@@ -12,6 +12,8 @@
 
 #include "common/ieee_double.h"
 
+namespace common {
+
 namespace {
 
 constexpr int kSignificantDigits = 17;
@@ -378,3 +380,5 @@ void appendFormatted(std::string* out, std::string_view format,
   }
   out->append(buffer, static_cast<std::size_t>(p - buffer));
 }
+
+}  // namespace common

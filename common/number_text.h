@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+namespace common {
+
 // General notation with `digits` significant digits (6 in every use): plain
 // form for exponents -4 to digits - 1, else d.ddddde+XXX with a three-digit
 // exponent; trailing zeros and a bare point dropped. At most 13 characters
@@ -49,5 +51,7 @@ struct FormatArg {
 // REQUIRES: as many args as conversions, of the matching kind.
 void appendFormatted(std::string* out, std::string_view format,
                      const FormatArg* args, std::size_t argCount);
+
+}  // namespace common
 
 #endif  // COMMON_NUMBER_TEXT_H_

@@ -10,6 +10,8 @@
 
 #include "common/ieee_double.h"
 
+namespace common {
+
 namespace {
 
 struct NotationRow {
@@ -113,3 +115,5 @@ TEST(NumberText, FormattedConversionsPadToTheirWidth) {
 }
 
 }  // namespace
+
+}  // namespace common

@@ -5,6 +5,8 @@
 
 #include "common/number_text.h"
 
+namespace common {
+
 OutputStream::OutputStream(std::unique_ptr<ByteSink> sink)
     : sink_(std::move(sink)) {
   if (!sink_) fail_ = true;
@@ -86,3 +88,5 @@ void OutputStream::close() {
   if (!sink_->close()) fail_ = true;
   sink_.reset();
 }
+
+}  // namespace common

@@ -17,6 +17,8 @@
 
 #include "common/byte_channel.h"
 
+namespace common {
+
 class OutputStream {
  public:
   static constexpr std::size_t kDeliveryThreshold = 512;
@@ -72,5 +74,7 @@ class OutputStream {
   bool fail_ = false;
   bool bad_ = false;
 };
+
+}  // namespace common
 
 #endif  // COMMON_OUTPUT_STREAM_H_

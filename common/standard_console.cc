@@ -9,6 +9,8 @@
 #include "common/cp932_display.h"
 #include "common/fd_channel.h"
 
+namespace common {
+
 namespace {
 
 // A program started with standard input, output or error closed would give
@@ -35,3 +37,5 @@ StandardConsole::StandardConsole()
 }
 
 StandardConsole::~StandardConsole() { out_.close(); }
+
+}  // namespace common

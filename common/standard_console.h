@@ -9,6 +9,8 @@
 #include "common/output_stream.h"
 #include "common/terminal_keys.h"
 
+namespace common {
+
 class StandardConsole {
  public:
   StandardConsole();
@@ -22,5 +24,7 @@ class StandardConsole {
   TerminalKeyInput keys_;
   Console console_;
 };
+
+}  // namespace common
 
 #endif  // COMMON_STANDARD_CONSOLE_H_

@@ -7,6 +7,8 @@
 #include "common/input_stream.h"
 #include "common/output_stream.h"
 
+namespace common {
+
 namespace {
 
 // Records every delivery separately, so tests can see when text was handed on.
@@ -142,3 +144,5 @@ TEST(InputStreamTest, NoSourceMeansNoFileAttached) {
 }
 
 }  // namespace
+
+}  // namespace common

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <utility>
 
+namespace common {
+
 namespace {
 
 constexpr int kEscape = 0x1B;
@@ -275,3 +277,5 @@ KeyPress TerminalKeyInput::readKey() {
   if (first == kEscape) return readEscapeKey(fd_);
   return readCharacterKey(fd_, first);
 }
+
+}  // namespace common

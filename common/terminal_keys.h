@@ -6,6 +6,8 @@
 
 #include "common/key_input.h"
 
+namespace common {
+
 // Reads single key presses from the controlling terminal (or `device`), never
 // from standard input. During one read the terminal is in raw mode: no echo,
 // no line editing, Ctrl+C an ordinary key; its mode is restored on every way
@@ -26,5 +28,7 @@ class TerminalKeyInput : public KeyInput {
   int fd_ = -1;
   bool opened_ = false;
 };
+
+}  // namespace common
 
 #endif  // COMMON_TERMINAL_KEYS_H_

@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+namespace common {
+
 namespace {
 
 // std::chrono comes with <future> and <thread>: <chrono> itself does not
@@ -192,3 +194,5 @@ TEST(TerminalKeysNoTerminalTest, ReturnsMinusOneAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace common

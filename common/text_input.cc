@@ -6,6 +6,8 @@
 
 #include "common/number_parse.h"
 
+namespace common {
+
 namespace {
 
 // The common start of every read: a stream with a flag set fails at once,
@@ -186,3 +188,5 @@ bool readDouble(InputStream& in, double* target) {
   }
   return true;
 }
+
+}  // namespace common

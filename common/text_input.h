@@ -6,6 +6,8 @@
 
 #include "common/input_stream.h"
 
+namespace common {
+
 // Reads one whitespace-delimited token, whole, whatever its length.
 // - A flag already set: sets the failure flag, returns false, *token unchanged.
 // - Whitespace is skipped; if the input ends there, sets end-of-file and
@@ -29,5 +31,7 @@ bool readToken(InputStream& in, std::string* token);
 //   end-of-file flag may be set, but the read counts as good).
 // Number texts of any length are read whole.
 bool readDouble(InputStream& in, double* target);
+
+}  // namespace common
 
 #endif  // COMMON_TEXT_INPUT_H_

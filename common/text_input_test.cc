@@ -13,6 +13,8 @@
 #include "common/number_parse.h"
 #include "common/number_text.h"
 
+namespace common {
+
 namespace {
 
 // Both the usual large reads and one byte per read, which splits every CR LF
@@ -180,3 +182,5 @@ TEST(ReadDouble, ReadsFixedNotationBack) {
 }
 
 }  // namespace
+
+}  // namespace common

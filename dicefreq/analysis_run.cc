@@ -2,6 +2,11 @@
 
 #include "dicefreq/frequency_analysis.h"
 
+namespace dicefreq {
+
+using common::Console;
+using common::FileSystem;
+
 int runDiceFreq(Console& console, FileSystem& files) {
   FrequencyAnalysis analysis(console, files);
   int status = analysis.openFiles();
@@ -13,3 +18,5 @@ int runDiceFreq(Console& console, FileSystem& files) {
   console.waitForKey();
   return kCompleted;
 }
+
+}  // namespace dicefreq

@@ -5,10 +5,14 @@
 #include "common/console.h"
 #include "common/file_system.h"
 
+namespace dicefreq {
+
 // Runs the analysis on `console` over the files of `files`; a completed run
 // ends with an empty line, "[ Press Any Key to EXIT. ]" and one key. Returns
 // the process exit status, an ExitStatus of frequency_analysis.h. Every input
 // file is closed on return; the console's output is delivered.
-int runDiceFreq(Console& console, FileSystem& files);
+int runDiceFreq(common::Console& console, common::FileSystem& files);
+
+}  // namespace dicefreq
 
 #endif  // DICEFREQ_ANALYSIS_RUN_H_

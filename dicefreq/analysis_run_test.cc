@@ -9,11 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "common/file_system.h"
+#include "common/testing/memory_file_system.h"
 #include "common/testing/test_console.h"
 #include "dicefreq/frequency_analysis.h"
 
+namespace dicefreq {
+
 namespace {
+
+using common::crlf;
+using common::MemoryFileSystem;
+using common::TestConsole;
 
 // One dicefreq run in memory: what the user types, the files of the folder,
 // and what the run leaves on the screen and in the files. The texts of the
@@ -329,3 +335,5 @@ TEST(AnalysisRunTest, SDataDatRefusingItsWritesIsReportedNotCompleted) {
 }
 
 }  // namespace
+
+}  // namespace dicefreq

@@ -8,6 +8,15 @@
 #include "common/output_stream.h"
 #include "common/text_input.h"
 
+namespace dicefreq {
+
+using common::Console;
+using common::FileSystem;
+using common::OutputStream;
+using common::readToken;
+using common::readDouble;
+using common::parseLeadingInt;
+
 namespace {
 
 constexpr std::string_view kNoDataFileMessage =
@@ -184,3 +193,5 @@ int FrequencyAnalysis::exitWith(std::string_view message, int status) {
   console_.waitForKey();
   return status;
 }
+
+}  // namespace dicefreq

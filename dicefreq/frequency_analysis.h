@@ -16,6 +16,8 @@
 #include "common/input_stream.h"
 #include "dicefreq/frequency_table.h"
 
+namespace dicefreq {
+
 // The exit statuses of dicefreq. The process reports kDamagedFile as 255.
 enum ExitStatus : int {
   kCompleted = 0,
@@ -40,7 +42,7 @@ enum ExitStatus : int {
 class FrequencyAnalysis {
  public:
   // Both must outlive the analysis.
-  FrequencyAnalysis(Console& console, FileSystem& files);
+  FrequencyAnalysis(common::Console& console, common::FileSystem& files);
 
   // Opens data.dat, then stat.dat; both stay open until the analysis ends.
   // Returns kCompleted when both are open. Otherwise takes the missing-file
@@ -71,10 +73,10 @@ class FrequencyAnalysis {
   // Writes `message` and a line end, waits for one key, returns `status`.
   int exitWith(std::string_view message, int status);
 
-  Console& console_;
-  FileSystem& files_;
-  InputStream dataFile_{nullptr};
-  InputStream statFile_{nullptr};
+  common::Console& console_;
+  common::FileSystem& files_;
+  common::InputStream dataFile_{nullptr};
+  common::InputStream statFile_{nullptr};
 
   double dataCount_ = 0.0;
   double maxValue_ = 0.0;
@@ -84,5 +86,7 @@ class FrequencyAnalysis {
   std::int32_t divisionCount_ = 0;
   double recordedMean_ = 0.0;
 };
+
+}  // namespace dicefreq
 
 #endif  // DICEFREQ_FREQUENCY_ANALYSIS_H_

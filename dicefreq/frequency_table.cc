@@ -3,6 +3,10 @@
 #include <cassert>
 #include <cstddef>
 
+namespace dicefreq {
+
+using common::OutputStream;
+
 std::optional<std::int32_t> truncatedDifference(double value,
                                                 double minValue) {
   double difference = value - minValue;
@@ -54,3 +58,5 @@ void FrequencyTable::writeLines(OutputStream& out) const {
     out.endLine();
   }
 }
+
+}  // namespace dicefreq

@@ -15,6 +15,8 @@
 
 #include "common/output_stream.h"
 
+namespace dicefreq {
+
 // The most classes a run counts into (512 MiB of counts). A narrower width
 // over a wider span is refused rather than left to exhaust the machine.
 inline constexpr std::int32_t kMaxClassCount = std::int32_t{1} << 26;
@@ -51,12 +53,14 @@ class FrequencyTable {
   // Writes the line "midpoint,count" of every class that holds a result, in
   // ascending order, each ended with endLine(); empty classes write nothing.
   // REQUIRES: `out` is in fixed notation.
-  void writeLines(OutputStream& out) const;
+  void writeLines(common::OutputStream& out) const;
 
  private:
   double minValue_;
   std::int32_t classWidth_;
   std::vector<double> counts_;
 };
+
+}  // namespace dicefreq
 
 #endif  // DICEFREQ_FREQUENCY_TABLE_H_

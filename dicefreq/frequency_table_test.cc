@@ -10,7 +10,12 @@
 #include "common/byte_channel.h"
 #include "common/output_stream.h"
 
+namespace dicefreq {
+
 namespace {
+
+using common::OutputStream;
+using common::StringSink;
 
 TEST(FrequencyTableTest, ClassIndexIncludesTheLowerBoundAndTruncatesTowardZero) {
   struct Row {
@@ -82,3 +87,5 @@ TEST(FrequencyTableTest, AResultOutsideTheTableCountsNothing) {
 }
 
 }  // namespace
+
+}  // namespace dicefreq

@@ -6,9 +6,9 @@ int main() {
   int status;
   {
     // The console delivers what is left of the output when it goes.
-    StandardConsole standard;
-    DirectoryFileSystem files;
-    status = runDiceFreq(standard.console(), files);
+    common::StandardConsole standard;
+    common::DirectoryFileSystem files;
+    status = dicefreq::runDiceFreq(standard.console(), files);
   }
   return status;
 }

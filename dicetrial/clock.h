@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <ctime>
 
+namespace dicetrial {
+
 class Clock {
  public:
   virtual ~Clock() = default;
@@ -18,13 +20,6 @@ class SystemClock : public Clock {
   std::int64_t secondsSinceEpoch() override { return std::time(nullptr); }
 };
 
-class FixedClock : public Clock {
- public:
-  explicit FixedClock(std::int64_t seconds) : seconds_(seconds) {}
-  std::int64_t secondsSinceEpoch() override { return seconds_; }
-
- private:
-  std::int64_t seconds_;
-};
+}  // namespace dicetrial
 
 #endif  // DICETRIAL_CLOCK_H_

@@ -3,13 +3,23 @@
 #include <optional>
 
 #include "common/number_parse.h"
+#include "dice/engine_generator.h"
+#include "dice/engine_settings.h"
+#include "dice/result_files.h"
+#include "dice/run_statistics.h"
+#include "dice/trial_engine.h"
+#include "dicetrial/console_trace.h"
+#include "dicetrial/correction_messages.h"
 #include "dicetrial/experiment_settings.h"
-#include "dicetrial/result_files.h"
-#include "dicetrial/running_stats.h"
+#include "dicetrial/result_file.h"
 #include "dicetrial/summary_block.h"
-#include "dicetrial/trial_engine.h"
+
+namespace dicetrial {
 
 namespace {
+
+using common::Console;
+using common::OutputStream;
 
 std::optional<double> ask(Console& console, const char* prompt) {
   console.writePrompt(prompt);
@@ -19,7 +29,7 @@ std::optional<double> ask(Console& console, const char* prompt) {
 std::optional<std::int32_t> askInteger(Console& console, const char* prompt) {
   std::optional<double> answer = ask(console, prompt);
   if (!answer) return std::nullopt;
-  return truncateToInt(*answer);
+  return common::truncateToInt(*answer);
 }
 
 // Every answer, as entered; empty when standard input ends first.
@@ -53,27 +63,47 @@ std::optional<ExperimentSettings> askSettings(Console& console) {
   return settings;
 }
 
-void runTrials(Console& console, TrialEngine& engine, double trialCount,
-               RunStatistics& stats, ResultFile& dataFile) {
+dice::EngineSettings engineSettingsOf(const ExperimentSettings& settings) {
+  dice::EngineSettings engine;
+  engine.faces = settings.faces;
+  engine.diceCount = settings.diceCount;
+  engine.extraDice = settings.extraDice;
+  engine.correctionRule = settings.correctionRule == 1;
+  return engine;
+}
+
+dice::StatSettings statSettingsOf(const ExperimentSettings& settings) {
+  return {settings.diceCount, settings.faces, settings.extraDice,
+          settings.correctionRule};
+}
+
+void runTrials(Console& console, ConsoleTrace& trace,
+               dice::TrialEngine<dice::EngineGenerator>& engine,
+               double trialCount, dice::RunStatistics& stats,
+               ResultFile& dataFile) {
   for (double trialNumber = 1; trialNumber <= trialCount; trialNumber += 1) {
-    double result = engine.runTrial();
-    if (result < 0) {
+    dice::TrialOutcome outcome =
+        trace.active() ? engine.runTrial(trace) : engine.runTrial();
+    if (!outcome.valid()) {
       console.out() << "No." << trialNumber << "\t-> ERROR.";
       console.out().endLine();
       continue;
     }
-    stats.addTrial(result, engine.getTotalDice(), engine.getMaxDice());
+    stats.addTrial(outcome);
+    double result = static_cast<double>(outcome.result);
     console.printFormatted(
         "No. %8g -> 結果: %12g /合計DICE個数: %6g /最大DICE個数: %6d\n",
-        trialNumber, result, engine.getTotalDice(), engine.getMaxDice());
-    writeResultRecord(dataFile.stream(), result);
+        trialNumber, result, static_cast<double>(outcome.diceRolled),
+        outcome.mostDiceInPass);
+    dice::writeResultRecord(dataFile.stream(), result);
     dataFile.checkWrites();
   }
 }
 
 }  // namespace
 
-int runDiceTrial(Console& console, FileSystem& files, Clock& clock) {
+ExitStatus runDiceTrial(Console& console, common::FileSystem& files,
+                        Clock& clock) {
   OutputStream& out = console.out();
   out << "●Korvanda (Ver. 1.0)●";
   out.endLine();
@@ -85,23 +115,26 @@ int runDiceTrial(Console& console, FileSystem& files, Clock& clock) {
     out << "入力が途中で終わりました。data.dat と stat.dat は変更していません。";
     out.endLine();
     console.waitForKey();
-    return kInputEnded;
+    return ExitStatus::kInputEnded;
   }
 
-  TrialEngine engine(console, clock);
-  engine.configure(settings->diceCount, settings->extraDice,
-                   settings->correctionRule, settings->faces,
-                   settings->displayMode);
-  RunStatistics stats;
-  stats.reset();
+  dice::EngineSettings engineSettings = engineSettingsOf(*settings);
+  printCorrections(out, dice::correctSettings(engineSettings));
+  // The seed comes from the clock so that a run can be repeated.
+  dice::EngineGenerator generator(
+      static_cast<std::uint32_t>(clock.secondsSinceEpoch()));
+  dice::TrialEngine engine(engineSettings, generator);
+  ConsoleTrace trace(console, settings->displayMode);
+  dice::RunStatistics stats;
 
   ResultFile dataFile(files, "data.dat", out);
   ResultFile statFile(files, "stat.dat", out);
   dataFile.stream().setFixedNotation();
 
-  runTrials(console, engine, settings->trialCount, stats, dataFile);
+  runTrials(console, trace, engine, settings->trialCount, stats, dataFile);
   printSummaryBlock(console, stats);
-  writeStatFile(statFile.stream(), *settings, stats.resultStats);
+  dice::writeStatFile(statFile.stream(), statSettingsOf(*settings),
+                      stats.resultStats);
   statFile.checkWrites();
 
   out << "\n\n[ Press Any Key to EXIT. ]";
@@ -109,5 +142,7 @@ int runDiceTrial(Console& console, FileSystem& files, Clock& clock) {
   console.waitForKey();
   statFile.close();
   dataFile.close();
-  return kRunCompleted;
+  return ExitStatus::kCompleted;
 }
+
+}  // namespace dicetrial

@@ -8,13 +8,20 @@
 #include "common/file_system.h"
 #include "dicetrial/clock.h"
 
-// Exit statuses of dicetrial.
-inline constexpr int kRunCompleted = 0;
-// Standard input ended before every answer was in; no file was touched.
-inline constexpr int kInputEnded = 1;
+namespace dicetrial {
+
+// The exit statuses of dicetrial.
+enum class ExitStatus : int {
+  kCompleted = 0,
+  // Standard input ended before every answer was in; no file was touched.
+  kInputEnded = 1,
+};
 
 // Runs the experiment; returns the process exit status. The result files are
 // created in `files` only once every answer is in.
-int runDiceTrial(Console& console, FileSystem& files, Clock& clock);
+ExitStatus runDiceTrial(common::Console& console, common::FileSystem& files,
+                        Clock& clock);
+
+}  // namespace dicetrial
 
 #endif  // DICETRIAL_EXPERIMENT_RUN_H_

@@ -5,12 +5,18 @@
 #include <algorithm>
 #include <string>
 
-#include "common/file_system.h"
+#include "common/testing/memory_file_system.h"
 #include "common/testing/test_console.h"
 #include "common/testing/text_search.h"
-#include "dicetrial/result_files.h"
+#include "dicetrial/testing/fixed_clock.h"
 
+namespace dicetrial {
 namespace {
+
+using common::countOf;
+using common::crlf;
+using common::MemoryFileSystem;
+using common::TestConsole;
 
 constexpr std::int64_t kWholeTrialSeed = 36096661;
 constexpr std::int64_t kCapacitySeed = 2169794;
@@ -25,17 +31,17 @@ const char kExit[] = "\n\n[ Press Any Key to EXIT. ]\n";
 
 struct DiceTrialRun {
   DiceTrialRun(std::string answers, std::int64_t seed = 1) : tc(std::move(answers)), clock(seed) {}
-  int start() { return status = runDiceTrial(tc.console, files, clock); }
+  ExitStatus start() { return status = runDiceTrial(tc.console, files, clock); }
   int countLines(const std::string& what) { return countOf(tc.text(), what); }
   TestConsole tc;
   MemoryFileSystem files;
   FixedClock clock;
-  int status = -99;
+  ExitStatus status = ExitStatus::kCompleted;
 };
 
 TEST(ExperimentRunTest, WholeRunOfTheWorkedTrial) {
   DiceTrialRun run("6\n4\n1\n1\n0\n1\n", kWholeTrialSeed);
-  EXPECT_EQ(run.start(), kRunCompleted);
+  EXPECT_EQ(run.start(), ExitStatus::kCompleted);
   const std::string expected = crlf(
       std::string(kBanner) + kPrompts +
       "ダイスを20個用意します。\n"
@@ -63,29 +69,6 @@ TEST(ExperimentRunTest, WholeRunOfTheWorkedTrial) {
             "4D6/追加:1/修正:0\r\n1.000000\r\n33.000000\r\n33.000000\r\n33.000000\r\n");
 }
 
-TEST(ExperimentRunTest, ResultFilesOfTheExampleAreExact) {
-  MemoryFileSystem fs;
-  RunStatistics stats;
-  stats.reset();
-  {
-    OutputStream data = fs.createTextFile("data.dat");
-    data.setFixedNotation();
-    for (double result : {13.0, 26.0, 17.0}) {
-      stats.addTrial(result, 4, 4);
-      writeResultRecord(data, result);
-    }
-    OutputStream stat = fs.createTextFile("stat.dat");
-    ExperimentSettings settings{6, 4, 1, 2, 0, 3};
-    writeStatFile(stat, settings, stats.resultStats);
-  }
-  EXPECT_EQ(fs.files["data.dat"], "13.000000\r\n26.000000\r\n17.000000\r\n");
-  EXPECT_EQ(fs.files["data.dat"].size(), 33u);
-  EXPECT_EQ(fs.files["stat.dat"],
-            "4D6/\x92\xC7\x89\xC1:1/\x8F\x43\x90\xB3:0\r\n"
-            "3.000000\r\n18.666667\r\n26.000000\r\n13.000000\r\n");
-  EXPECT_EQ(fs.files["stat.dat"].size(), 62u);
-}
-
 TEST(ExperimentRunTest, RuleQuestionOnlyWithNoMoreDiceThanFacesAndNoNegativeExtra) {
   struct Row {
     const char* answers;  // faces, dice, extra, mode, [rule], trials
@@ -102,7 +85,7 @@ TEST(ExperimentRunTest, RuleQuestionOnlyWithNoMoreDiceThanFacesAndNoNegativeExtr
   };
   for (const Row& row : rows) {
     DiceTrialRun run(row.answers);
-    EXPECT_EQ(run.start(), kRunCompleted) << row.answers;
+    EXPECT_EQ(run.start(), ExitStatus::kCompleted) << row.answers;
     EXPECT_EQ(run.tc.text().find(kRuleQuestion) != std::string::npos, row.asked)
         << row.answers;
     const std::string& stat = run.files.files["stat.dat"];
@@ -127,7 +110,7 @@ TEST(ExperimentRunTest, TrialCountRunsTheWholeTrialsBelowIt) {
 
 TEST(ExperimentRunTest, EmptyRunStillWritesTheSummaryAndStatFile) {
   DiceTrialRun run("6 4 1 2 0 0");
-  EXPECT_EQ(run.start(), kRunCompleted);
+  EXPECT_EQ(run.start(), ExitStatus::kCompleted);
   EXPECT_EQ(run.files.files["data.dat"], "");
   EXPECT_EQ(run.files.files["stat.dat"],
             "4D6/追加:1/修正:0\r\n0.000000\r\n-1.#IND00\r\n0.000000\r\n0.000000\r\n");
@@ -158,20 +141,20 @@ TEST(ExperimentRunTest, InputEndingBeforeEveryAnswerLeavesEarlierFilesAlone) {
     DiceTrialRun run(answers);
     run.files.files["data.dat"] = "13.000000\r\n";
     run.files.files["stat.dat"] = "earlier";
-    EXPECT_EQ(run.start(), kInputEnded) << answers;
+    EXPECT_EQ(run.start(), ExitStatus::kInputEnded) << answers;
     EXPECT_EQ(run.files.files["data.dat"], "13.000000\r\n");
     EXPECT_EQ(run.files.files["stat.dat"], "earlier");
     EXPECT_NE(run.tc.text().find("入力が途中で終わりました。"), std::string::npos);
   }
   // The last answer may end the input without a line end.
   DiceTrialRun run("6 4 1 2 0 1");
-  EXPECT_EQ(run.start(), kRunCompleted);
+  EXPECT_EQ(run.start(), ExitStatus::kCompleted);
 }
 
 TEST(ExperimentRunTest, ResultFileFailuresAreReportedOnceAndTheRunGoesOn) {
   DiceTrialRun uncreatable("6 4 0 2 0 3");
   uncreatable.files.uncreatable.insert("data.dat");
-  EXPECT_EQ(uncreatable.start(), kRunCompleted);
+  EXPECT_EQ(uncreatable.start(), ExitStatus::kCompleted);
   EXPECT_EQ(uncreatable.countLines("data.dat を作成できません"), 1);
   EXPECT_EQ(uncreatable.files.files.count("data.dat"), 0u);
   EXPECT_EQ(uncreatable.files.files["stat.dat"].substr(0, 21),
@@ -186,3 +169,4 @@ TEST(ExperimentRunTest, ResultFileFailuresAreReportedOnceAndTheRunGoesOn) {
 }
 
 }  // namespace
+}  // namespace dicetrial

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace dicetrial {
+
 struct ExperimentSettings {
   std::int32_t faces = 0;
   std::int32_t diceCount = 0;
@@ -13,5 +15,7 @@ struct ExperimentSettings {
   std::int32_t correctionRule = 0;  // stays 0 when its question is not asked
   double trialCount = 0;            // as entered, not truncated
 };
+
+}  // namespace dicetrial
 
 #endif  // DICETRIAL_EXPERIMENT_SETTINGS_H_

@@ -4,8 +4,9 @@
 #include "dicetrial/experiment_run.h"
 
 int main() {
-  StandardConsole standard;
-  DirectoryFileSystem files;
-  SystemClock clock;
-  return runDiceTrial(standard.console(), files, clock);
+  common::StandardConsole standard;
+  common::DirectoryFileSystem files;
+  dicetrial::SystemClock clock;
+  return static_cast<int>(
+      dicetrial::runDiceTrial(standard.console(), files, clock));
 }

@@ -1,10 +1,13 @@
 #include "dicetrial/summary_block.h"
 
-void printSummaryBlock(Console& console, const RunStatistics& stats) {
-  OutputStream& out = console.out();
-  const RunningStats& results = stats.resultStats;
-  const RunningStats& totalDice = stats.totalDiceStats;
-  const RunningStats& maxDice = stats.maxDiceStats;
+namespace dicetrial {
+
+void printSummaryBlock(common::Console& console,
+                       const dice::RunStatistics& stats) {
+  common::OutputStream& out = console.out();
+  const dice::RunningStats& results = stats.resultStats;
+  const dice::RunningStats& totalDice = stats.totalDiceStats;
+  const dice::RunningStats& maxDice = stats.maxDiceStats;
 
   out.endLine();
   out << "---------------------------------------------------------------------";
@@ -28,3 +31,5 @@ void printSummaryBlock(Console& console, const RunStatistics& stats) {
       << " / 最小値:" << maxDice.getMinimum();
   out.endLine();
 }
+
+}  // namespace dicetrial

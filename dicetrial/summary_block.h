@@ -3,11 +3,16 @@
 #define DICETRIAL_SUMMARY_BLOCK_H_
 
 #include "common/console.h"
-#include "dicetrial/running_stats.h"
+#include "dice/run_statistics.h"
+
+namespace dicetrial {
 
 // Writes the twelve rows of the summary: the valid-trial count, mean,
 // variance and standard deviation of the results, the means of the dice
 // figures, and the extremes of all three series.
-void printSummaryBlock(Console& console, const RunStatistics& stats);
+void printSummaryBlock(common::Console& console,
+                       const dice::RunStatistics& stats);
+
+}  // namespace dicetrial
 
 #endif  // DICETRIAL_SUMMARY_BLOCK_H_

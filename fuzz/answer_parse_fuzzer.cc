@@ -10,6 +10,9 @@
 #include "common/number_parse.h"
 #include "fuzz/fuzz_check.h"
 
+// The targets are test code: every library name they use is spelled plainly.
+using namespace common;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -15,13 +15,17 @@
 #include <string_view>
 
 #include "common/byte_channel.h"
-#include "common/file_system.h"
 #include "common/input_stream.h"
+#include "common/testing/memory_file_system.h"
 #include "common/testing/test_console.h"
 #include "common/text_input.h"
 #include "dicefreq/analysis_run.h"
 #include "dicefreq/frequency_analysis.h"
 #include "fuzz/fuzz_check.h"
+
+// The targets are test code: every library name they use is spelled plainly.
+using namespace common;
+using namespace dicefreq;
 
 namespace {
 

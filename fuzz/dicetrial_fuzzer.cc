@@ -17,16 +17,20 @@
 #include <vector>
 
 #include "common/byte_channel.h"
-#include "common/file_system.h"
 #include "common/input_stream.h"
 #include "common/number_parse.h"
 #include "common/number_text.h"
+#include "common/testing/memory_file_system.h"
 #include "common/testing/test_console.h"
-#include "common/text_input.h"
-#include "dicetrial/clock.h"
-#include "dicetrial/experiment_run.h"
 #include "common/testing/text_search.h"
+#include "common/text_input.h"
+#include "dicetrial/experiment_run.h"
+#include "dicetrial/testing/fixed_clock.h"
 #include "fuzz/fuzz_check.h"
+
+// The targets are test code: every library name they use is spelled plainly.
+using namespace common;
+using dicetrial::ExitStatus;
 
 namespace {
 
@@ -120,19 +124,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (conditions & kDataDiskFull) files.writeLimits["data.dat"] = 40;
   if (conditions & kStatDiskFull) files.writeLimits["stat.dat"] = 30;
   TestConsole console(input);
-  FixedClock clock(conditions >> 4);
+  dicetrial::FixedClock clock(conditions >> 4);
 
-  int status = runDiceTrial(console.console, files, clock);
+  ExitStatus status = dicetrial::runDiceTrial(console.console, files, clock);
   const std::string& screen = console.text();
 
-  if (status == kInputEnded) {
+  if (status == ExitStatus::kInputEnded) {
     // Nothing is touched before every answer is in.
     FUZZ_CHECK(files.files["data.dat"] == kOldData);
     FUZZ_CHECK(files.files["stat.dat"] == kOldStat);
     FUZZ_CHECK(console.keys.pauses == 1);
     return 0;
   }
-  FUZZ_CHECK(status == kRunCompleted);
+  FUZZ_CHECK(status == ExitStatus::kCompleted);
   FUZZ_CHECK(screen.ends_with("[ Press Any Key to EXIT. ]\r\n"));
   // Every trial has its line: a result or an error.
   int trialLines =

@@ -18,6 +18,9 @@
 #include "common/text_input.h"
 #include "fuzz/fuzz_check.h"
 
+// The targets are test code: every library name they use is spelled plainly.
+using namespace common;
+
 namespace {
 
 bool sameDouble(double a, double b) {

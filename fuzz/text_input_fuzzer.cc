@@ -19,6 +19,9 @@
 #include "common/text_input.h"
 #include "fuzz/fuzz_check.h"
 
+// The targets are test code: every library name they use is spelled plainly.
+using namespace common;
+
 namespace {
 
 // Everything a sequence of reads saw, to compare two runs.

@@ -9,6 +9,8 @@
 
 namespace {
 
+using common::countOf;
+
 ProcessResult runIn(const TempDir& dir, const char* program, std::string input) {
   ProcessOptions options;
   options.input = std::move(input);

@@ -29,6 +29,10 @@
 
 namespace {
 
+using common::countOf;
+using common::crlfLines;
+using common::formatFixed;
+
 // The programs write code page 932; the texts here are written as UTF-8.
 std::string cp932(std::string_view utf8) {
   iconv_t converter = iconv_open("CP932", "UTF-8");

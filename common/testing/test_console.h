@@ -13,6 +13,8 @@
 #include "common/key_input.h"
 #include "common/output_stream.h"
 
+namespace common {
+
 class CountingKeys : public KeyInput {
  public:
   // Serves the scripted keys, then "no keyboard".
@@ -53,5 +55,7 @@ inline std::string crlf(const std::string& text) {
   }
   return result;
 }
+
+}  // namespace common
 
 #endif  // COMMON_TESTING_TEST_CONSOLE_H_

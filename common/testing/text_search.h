@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace common {
+
 // How often `what` stands in `text`, not overlapping. REQUIRES: what non-empty.
 inline int countOf(std::string_view text, std::string_view what) {
   int n = 0;
@@ -29,5 +31,7 @@ inline std::vector<std::string> crlfLines(const std::string& file,
   *complete = start == file.size();
   return lines;
 }
+
+}  // namespace common
 
 #endif  // COMMON_TESTING_TEXT_SEARCH_H_

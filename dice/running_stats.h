@@ -1,18 +1,27 @@
 // Count, sum, sum of squares and extremes of a series of doubles, without
 // keeping the series; mean, population variance and standard deviation on
 // request. Every step is one double operation rounded to nearest.
-#ifndef DICETRIAL_RUNNING_STATS_H_
-#define DICETRIAL_RUNNING_STATS_H_
+#ifndef DICE_RUNNING_STATS_H_
+#define DICE_RUNNING_STATS_H_
+
+namespace dice {
 
 class RunningStats {
  public:
   void reset() { *this = RunningStats(); }
   // The first value becomes both extremes, whatever its sign.
   void add(double value);
+  // Adds the series of `other`, as if its values had been added here: the
+  // count and the extremes exactly, the sums within their rounding (exactly
+  // while every partial sum is a whole number below 2^53, as trial results
+  // are).
+  void merge(const RunningStats& other);
 
   double getCount() const { return count_; }
   double getMinimum() const { return minimum_; }  // 0 while empty
   double getMaximum() const { return maximum_; }  // 0 while empty
+  double getSum() const { return sum_; }
+  double getSumOfSquares() const { return sumOfSquares_; }
   // The default not-a-number while empty (0 / 0).
   double getMean() const;
   // sumOfSquares / count - mean^2; the default not-a-number while empty.
@@ -28,22 +37,6 @@ class RunningStats {
   double sumOfSquares_ = 0;
 };
 
-// The three series of a dicetrial run, fed by valid trials only.
-struct RunStatistics {
-  RunningStats resultStats;     // the trial results
-  RunningStats totalDiceStats;  // dice rolled per trial
-  RunningStats maxDiceStats;    // the largest pass per trial
+}  // namespace dice
 
-  void reset() {
-    resultStats.reset();
-    totalDiceStats.reset();
-    maxDiceStats.reset();
-  }
-  void addTrial(double result, double totalDice, int maxDice) {
-    resultStats.add(result);
-    totalDiceStats.add(totalDice);
-    maxDiceStats.add(maxDice);
-  }
-};
-
-#endif  // DICETRIAL_RUNNING_STATS_H_
+#endif  // DICE_RUNNING_STATS_H_

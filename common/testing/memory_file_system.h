@@ -1,0 +1,31 @@
+// Files held in memory for tests and fuzzers, with failures to order.
+#ifndef COMMON_TESTING_MEMORY_FILE_SYSTEM_H_
+#define COMMON_TESTING_MEMORY_FILE_SYSTEM_H_
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+
+#include "common/file_system.h"
+
+namespace common {
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  OutputStream createTextFile(const std::string& name) override;
+  InputStream openTextFileForReading(const std::string& name) override;
+
+  // Contents by name. A created file appears here at once, empty.
+  std::map<std::string, std::string> files;
+  // Names that cannot be created.
+  std::set<std::string> uncreatable;
+  // Names whose writes are refused once the file holds this many bytes.
+  std::map<std::string, std::size_t> writeLimits;
+  // Names that exist but cannot be opened for reading.
+  std::set<std::string> unreadable;
+};
+
+}  // namespace common
+
+#endif  // COMMON_TESTING_MEMORY_FILE_SYSTEM_H_
