@@ -23,8 +23,10 @@ constexpr uid_t kNobody = 65534;
 
 void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
+// `argv` is built before the fork: the child of a threaded parent must not
+// allocate.
 [[noreturn]] void execChild(const std::string& path, const ProcessOptions& options,
-                            int inputRead, int outputWrite) {
+                            char* const* argv, int inputRead, int outputWrite) {
   setsid();
   signal(SIGPIPE, options.sigpipeIgnored ? SIG_IGN : SIG_DFL);
   // Opened before the user changes: an unprivileged user may not reach the
@@ -52,8 +54,12 @@ void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK
   } else {
     dup2(outputWrite, 1);
   }
-  int null = open("/dev/null", O_WRONLY);
-  dup2(null, 2);
+  int errors = options.stderrFile.empty()
+                   ? open("/dev/null", O_WRONLY)
+                   : open(options.stderrFile.c_str(),
+                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (errors < 0) _exit(126);
+  dup2(errors, 2);
   if (options.nonBlockingStreams) {
     setNonBlocking(0);
     setNonBlocking(1);
@@ -63,7 +69,6 @@ void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK
   for (int fd = 3; fd < 256; ++fd) {
     if (fd != program) close(fd);
   }
-  char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
   fexecve(program, argv, environ);
   _exit(127);
 }
@@ -72,12 +77,17 @@ void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK
 
 ProcessResult runProgram(const std::string& path, const ProcessOptions& options) {
   signal(SIGPIPE, SIG_IGN);
+  std::vector<char*> argv = {const_cast<char*>(path.c_str())};
+  for (const std::string& argument : options.arguments) {
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  }
+  argv.push_back(nullptr);
   int input[2];
   int output[2];
   if (pipe(input) != 0 || pipe(output) != 0) throw std::runtime_error("pipe");
   pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork");
-  if (child == 0) execChild(path, options, input[0], output[1]);
+  if (child == 0) execChild(path, options, argv.data(), input[0], output[1]);
   close(input[0]);
   close(output[1]);
   if (options.closeOutputAtOnce) {

@@ -7,11 +7,15 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 struct ProcessOptions {
+  std::vector<std::string> arguments;  // after the program's own name
   std::string input;        // standard input, closed after the last byte
   std::string workDir = ".";
   std::string stdoutFile;   // when set, standard output goes to this file
+  std::string stderrFile;   // when set, standard error goes to this file
+                            // (else to /dev/null)
   bool closeOutputAtOnce = false;  // the reader of standard output goes away
   bool sigpipeIgnored = false;     // the program starts with SIGPIPE ignored
   bool stdinClosed = false;   // the program starts without a standard input

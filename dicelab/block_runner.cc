@@ -1,0 +1,98 @@
+#include "dicelab/block_runner.h"
+
+#include <chrono>
+
+namespace dicelab {
+
+namespace {
+
+constexpr auto kObserverPeriod = std::chrono::milliseconds(100);
+
+}  // namespace
+
+BlockSchedule::BlockSchedule(const BlockRunPlan& plan,
+                             const std::atomic<bool>& stop)
+    : plan_(plan),
+      stop_(stop),
+      blockCount_((plan.trials + kBlockTrials - 1) / kBlockTrials),
+      // Enough blocks in hand that a thread seldom waits for a slower one.
+      slots_(static_cast<std::size_t>(3 * std::max(plan.threads, 1) + 1)) {}
+
+std::uint64_t BlockSchedule::trialsOfBlock(std::uint64_t index) const {
+  return std::min(kBlockTrials, plan_.trials - index * kBlockTrials);
+}
+
+BlockJob* BlockSchedule::nextJob() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] {
+    return closing_ || handedOut_ >= blockCount_ ||
+           stop_.load(std::memory_order_relaxed) ||
+           handedOut_ < collected_ + slots_.size();
+  });
+  if (closing_ || handedOut_ >= blockCount_ ||
+      stop_.load(std::memory_order_relaxed)) {
+    return nullptr;
+  }
+  std::uint64_t index = handedOut_++;
+  Slot& slot = slotOf(index);
+  slot.state = SlotState::kPlaying;
+  slot.tally.index = index;
+  slot.tally.trials = 0;
+  slot.tally.failed = 0;
+  slot.tally.validResults.clear();
+  slot.tally.validInOrder.clear();
+  slot.job = BlockJob{index, trialsOfBlock(index), plan_.record, &stop_,
+                      &played_, &slot.tally};
+  return &slot.job;
+}
+
+void BlockSchedule::finish(BlockJob* job) {
+  {
+    std::lock_guard lock(mutex_);
+    slotOf(job->index).state = SlotState::kFinished;
+  }
+  changed_.notify_all();
+}
+
+BlockRunOutcome BlockSchedule::collect(BlockConsumer& consumer,
+                                       RunObserver* observer) {
+  BlockRunOutcome outcome;
+  auto lastReport = std::chrono::steady_clock::now();
+  std::unique_lock lock(mutex_);
+  while (collected_ < blockCount_) {
+    Slot& slot = slotOf(collected_);
+    if (slot.state == SlotState::kFinished) {
+      // The slot stays out of the workers' reach until collected_ moves on.
+      lock.unlock();
+      consumer.takeBlock(slot.tally);
+      lock.lock();
+      outcome.trials += slot.tally.trials;
+      bool cutShort = slot.tally.trials < trialsOfBlock(collected_);
+      slot.state = SlotState::kFree;
+      ++collected_;
+      changed_.notify_all();
+      if (cutShort) break;
+      continue;
+    }
+    // A stopped run ends at the first block that was never handed out.
+    if (stop_.load(std::memory_order_relaxed)) {
+      changed_.notify_all();  // workers waiting for a slot give up
+      if (collected_ >= handedOut_) break;
+    }
+    changed_.wait_for(lock, kObserverPeriod);
+    auto now = std::chrono::steady_clock::now();
+    if (observer != nullptr && now - lastReport >= kObserverPeriod) {
+      lastReport = now;
+      lock.unlock();
+      observer->trialsPlayed(played_.load(std::memory_order_relaxed),
+                             plan_.trials);
+      lock.lock();
+    }
+  }
+  closing_ = true;
+  changed_.notify_all();
+  outcome.stopped = outcome.trials < plan_.trials;
+  return outcome;
+}
+
+}  // namespace dicelab

@@ -1,0 +1,167 @@
+// Plays the trials of a run in fixed blocks on several threads and hands the
+// blocks to the caller in block order.
+//
+// Block b holds trials b * kBlockTrials + 1 onwards. A worker plays a whole
+// block from a stream of its own (see FairGenerator), so the figures depend
+// on the blocks alone. Finished blocks are taken in block order, however the
+// threads finish them; so a run that stops early (Ctrl+C) still covers an
+// unbroken first stretch of trials: exactly the trials of a shorter run with
+// the same seed. At most a few blocks per thread wait to be taken, which
+// bounds the memory whatever the number of trials.
+#ifndef DICELAB_BLOCK_RUNNER_H_
+#define DICELAB_BLOCK_RUNNER_H_
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "dicelab/result_histogram.h"
+
+namespace dicelab {
+
+// Part of every run's definition: changing it changes the trials of a seed.
+inline constexpr std::uint64_t kBlockTrials = 16384;
+
+// What the trials of one block left.
+struct BlockTally {
+  std::uint64_t index = 0;
+  std::uint64_t trials = 0;  // played: fewer than the block holds if stopped
+  std::uint64_t failed = 0;  // capacity errors
+  ResultHistogram validResults;
+  // The results of the valid trials in trial order, when the run records.
+  std::vector<std::int64_t> validInOrder;
+};
+
+// One block for a worker to play.
+struct BlockJob {
+  std::uint64_t index = 0;
+  std::uint64_t trials = 0;
+  bool record = false;
+  const std::atomic<bool>* stop = nullptr;
+  std::atomic<std::uint64_t>* played = nullptr;
+  BlockTally* tally = nullptr;
+
+  // Plays the block's trials with `engine` (anything whose runTrial() gives
+  // an outcome with valid() and result), ending early once *stop is set.
+  template <class Engine>
+  void play(Engine& engine);
+};
+
+// Receives the blocks in block order, on the thread that called runBlocks.
+class BlockConsumer {
+ public:
+  virtual ~BlockConsumer() = default;
+  virtual void takeBlock(const BlockTally& tally) = 0;
+};
+
+// Told about the trials played so far, about ten times a second, on the
+// thread that called runBlocks.
+class RunObserver {
+ public:
+  virtual ~RunObserver() = default;
+  virtual void trialsPlayed(std::uint64_t played, std::uint64_t total) = 0;
+};
+
+struct BlockRunPlan {
+  std::uint64_t trials = 0;
+  int threads = 1;
+  bool record = false;  // keep each block's valid results in trial order
+};
+
+struct BlockRunOutcome {
+  std::uint64_t trials = 0;  // taken: all of the plan's unless stopped
+  bool stopped = false;
+};
+
+// Hands out blocks to the workers and takes them back in order. The parts of
+// runBlocks that do not depend on the worker type.
+class BlockSchedule {
+ public:
+  BlockSchedule(const BlockRunPlan& plan, const std::atomic<bool>& stop);
+
+  // The next block to play, or null once every block is handed out or the
+  // run stops. Waits while the blocks already played are too many.
+  BlockJob* nextJob();
+  void finish(BlockJob* job);
+  // Takes the finished blocks in order until the last, or until the run
+  // stops; then lets the workers go.
+  BlockRunOutcome collect(BlockConsumer& consumer, RunObserver* observer);
+
+ private:
+  enum class SlotState { kFree, kPlaying, kFinished };
+  struct Slot {
+    SlotState state = SlotState::kFree;
+    BlockJob job;
+    BlockTally tally;
+  };
+  std::uint64_t trialsOfBlock(std::uint64_t index) const;
+  Slot& slotOf(std::uint64_t index) { return slots_[index % slots_.size()]; }
+
+  const BlockRunPlan plan_;
+  const std::atomic<bool>& stop_;
+  const std::uint64_t blockCount_;
+  std::atomic<std::uint64_t> played_{0};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Slot> slots_;
+  std::uint64_t handedOut_ = 0;  // blocks below this were handed out
+  std::uint64_t collected_ = 0;  // blocks below this were taken
+  bool closing_ = false;         // no further block is handed out
+};
+
+// Runs the plan. `makeWorker()` is called once on each worker thread and
+// returns a std::unique_ptr to an object with `void playBlock(BlockJob&)`,
+// which must call job.play(engine) once. Returns when every block is taken,
+// or soon after `stop` is set.
+template <class MakeWorker>
+BlockRunOutcome runBlocks(const BlockRunPlan& plan, MakeWorker makeWorker,
+                          BlockConsumer& consumer,
+                          const std::atomic<bool>& stop,
+                          RunObserver* observer) {
+  BlockSchedule schedule(plan, stop);
+  std::vector<std::jthread> threads;
+  for (int i = 0; i < plan.threads; ++i) {
+    threads.emplace_back([&schedule, &makeWorker] {
+      auto worker = makeWorker();
+      while (BlockJob* job = schedule.nextJob()) {
+        worker->playBlock(*job);
+        schedule.finish(job);
+      }
+    });
+  }
+  return schedule.collect(consumer, observer);
+}
+
+template <class Engine>
+void BlockJob::play(Engine& engine) {
+  // The shared count of trials is touched once per stretch, not per trial.
+  constexpr std::uint64_t kStretch = 256;
+  BlockTally& tally = *this->tally;
+  std::uint64_t done = 0;
+  while (done < trials && !stop->load(std::memory_order_relaxed)) {
+    std::uint64_t stretchEnd = std::min(trials, done + kStretch);
+    std::uint64_t stretchStart = done;
+    for (; done < stretchEnd; ++done) {
+      if (stop->load(std::memory_order_relaxed)) break;
+      auto outcome = engine.runTrial();
+      if (outcome.valid()) {
+        tally.validResults.add(outcome.result);
+        if (record) tally.validInOrder.push_back(outcome.result);
+      } else {
+        ++tally.failed;
+      }
+    }
+    played->fetch_add(done - stretchStart, std::memory_order_relaxed);
+  }
+  tally.trials = done;
+}
+
+}  // namespace dicelab
+
+#endif  // DICELAB_BLOCK_RUNNER_H_

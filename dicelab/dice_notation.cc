@@ -1,0 +1,85 @@
+#include "dicelab/dice_notation.h"
+
+#include <cstddef>
+
+namespace dicelab {
+
+namespace {
+
+// Reads the digits of `text`; false when there are none or another
+// character stands among them. Values past 10^9 stay above every limit.
+bool readCount(std::string_view text, std::int64_t* value) {
+  if (text.empty()) return false;
+  std::int64_t result = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    if (result < 1000000000) result = result * 10 + (c - '0');
+  }
+  *value = result;
+  return true;
+}
+
+}  // namespace
+
+bool correctionRuleApplies(std::int32_t diceCount, std::int32_t faces,
+                           std::int32_t extraDice) {
+  // With more dice than faces the first roll always holds a group, and
+  // without matching there is nothing to correct.
+  return diceCount <= faces && extraDice >= 0;
+}
+
+bool parseSetting(std::string_view diceAndFaces, std::int32_t extraDice,
+                  bool correctionRule, dice::EngineSettings* settings,
+                  std::string* error) {
+  std::size_t d = diceAndFaces.find_first_of("dD");
+  std::int64_t diceCount = 0;
+  std::int64_t faces = 0;
+  if (d == std::string_view::npos ||
+      !readCount(diceAndFaces.substr(0, d), &diceCount) ||
+      !readCount(diceAndFaces.substr(d + 1), &faces)) {
+    *error = "'" + std::string(diceAndFaces) +
+             "' is not a setting of the form NdF, such as 4d6";
+    return false;
+  }
+  if (diceCount > dice::kMaxDice) {
+    *error = "the number of dice must be from 0 to " +
+             std::to_string(dice::kMaxDice) + ", not " +
+             std::string(diceAndFaces.substr(0, d));
+    return false;
+  }
+  if (faces < dice::kMinFaces || faces > dice::kMaxFaces) {
+    *error = "the number of faces must be from " +
+             std::to_string(dice::kMinFaces) + " to " +
+             std::to_string(dice::kMaxFaces) + ", not " +
+             std::string(diceAndFaces.substr(d + 1));
+    return false;
+  }
+  if (extraDice > faces - 2) {
+    *error = "--extra must be at most the faces less 2 (" +
+             std::to_string(faces - 2) + " for d" + std::to_string(faces) +
+             "), not " + std::to_string(extraDice);
+    return false;
+  }
+  settings->diceCount = static_cast<std::int32_t>(diceCount);
+  settings->faces = static_cast<std::int32_t>(faces);
+  settings->extraDice = extraDice;
+  settings->correctionRule =
+      correctionRule && correctionRuleApplies(settings->diceCount,
+                                              settings->faces,
+                                              settings->extraDice);
+  return true;
+}
+
+std::string settingName(const dice::EngineSettings& settings) {
+  std::string name = std::to_string(settings.diceCount) + "d" +
+                     std::to_string(settings.faces);
+  if (settings.extraDice > 0) {
+    name += " +" + std::to_string(settings.extraDice);
+  } else if (settings.extraDice < 0) {
+    name += " no matching";
+  }
+  if (settings.correctionRule) name += " rule";
+  return name;
+}
+
+}  // namespace dicelab

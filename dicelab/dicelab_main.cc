@@ -1,0 +1,53 @@
+#include "dicelab/dicelab_main.h"
+
+#include <CLI/CLI.hpp>
+
+#include "dicelab/simulate_command.h"
+
+namespace dicelab {
+
+namespace {
+
+// "dicelab simulate" when a subcommand was reached, else "dicelab".
+std::string commandName(const CLI::App& app) {
+  std::string name = "dicelab";
+  for (const CLI::App* command : app.get_subcommands()) {
+    name += " " + command->get_name();
+  }
+  return name;
+}
+
+}  // namespace
+
+ExitStatus runDicelab(int argc, const char* const* argv,
+                      ProgramStreams& streams) {
+  CLI::App app(
+      "dicelab: study a matched-dice setting without a dialogue: batch "
+      "simulation on every core, seeded, with error bars",
+      "dicelab");
+  app.set_version_flag("--version", std::string("dicelab ") + kVersion);
+  app.require_subcommand(1);
+  app.fallthrough(false);
+  SimulateCommand simulate(app);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+      app.exit(e, streams.out, streams.err);
+      return ExitStatus::kDone;
+    }
+    std::string message = e.what();
+    // CLI11 would only say that a subcommand is required.
+    if (app.get_subcommands().empty() && argc > 1 && argv[1][0] != '-') {
+      message = std::string("'") + argv[1] +
+                "' is not a dicelab command; the commands are: simulate";
+    }
+    reportUsageError(streams, commandName(app), message);
+    return ExitStatus::kUsageError;
+  }
+  if (simulate.chosen()) return simulate.run(streams);
+  return ExitStatus::kUsageError;  // require_subcommand rules this out
+}
+
+}  // namespace dicelab

@@ -1,0 +1,20 @@
+// The dicelab program: its command line, with one subcommand per study.
+#ifndef DICELAB_DICELAB_MAIN_H_
+#define DICELAB_DICELAB_MAIN_H_
+
+#include "dicelab/exit_status.h"
+#include "dicelab/program_streams.h"
+
+namespace dicelab {
+
+inline constexpr const char* kVersion = "1.0";
+
+// Parses the arguments, runs the chosen subcommand and returns the exit
+// status. --help and --version print on `streams.out` and return kDone; a bad
+// command line is told on `streams.err` and returns kUsageError.
+ExitStatus runDicelab(int argc, const char* const* argv,
+                      ProgramStreams& streams);
+
+}  // namespace dicelab
+
+#endif  // DICELAB_DICELAB_MAIN_H_

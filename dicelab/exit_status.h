@@ -1,0 +1,19 @@
+// The exit statuses of dicelab, for every subcommand.
+#ifndef DICELAB_EXIT_STATUS_H_
+#define DICELAB_EXIT_STATUS_H_
+
+namespace dicelab {
+
+enum class ExitStatus {
+  kDone = 0,
+  // A result could not be written: standard output, or a file of --data-dir
+  // (the message names it). The report, where it could be written, is
+  // complete.
+  kOutputFailed = 1,
+  kUsageError = 2,    // a bad command line; nothing was run
+  kInterrupted = 130,  // Ctrl+C: the report covers the trials played
+};
+
+}  // namespace dicelab
+
+#endif  // DICELAB_EXIT_STATUS_H_

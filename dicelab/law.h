@@ -1,0 +1,19 @@
+// The law of the dice a command plays or computes with.
+#ifndef DICELAB_LAW_H_
+#define DICELAB_LAW_H_
+
+namespace dicelab {
+
+enum class Law {
+  kFair,    // every face equally likely: PCG64 with unbiased faces
+  kEngine,  // dicetrial's own generator, face = draw % faces + 1
+};
+
+// "fair" or "engine", as on the command line and in machine formats.
+inline const char* lawName(Law law) {
+  return law == Law::kFair ? "fair" : "engine";
+}
+
+}  // namespace dicelab
+
+#endif  // DICELAB_LAW_H_

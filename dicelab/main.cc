@@ -1,0 +1,11 @@
+#include <iostream>
+
+#include "dicelab/dicelab_main.h"
+#include "dicelab/progress_line.h"
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  dicelab::ProgramStreams streams{std::cout, std::cerr,
+                                  dicelab::terminalWidth(2)};
+  return static_cast<int>(dicelab::runDicelab(argc, argv, streams));
+}

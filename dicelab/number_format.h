@@ -1,0 +1,37 @@
+// Numbers in dicelab's reports. Every form is built with std::to_chars, so it
+// is the same in every locale: a point before the decimals, no grouping.
+#ifndef DICELAB_NUMBER_FORMAT_H_
+#define DICELAB_NUMBER_FORMAT_H_
+
+#include <cstdint>
+#include <string>
+
+namespace dicelab {
+
+// The shortest text that reads back as the same double: "0.1", "1e-05",
+// "17.834215". Not-a-number and infinities are not expected here.
+std::string formatShortest(double value);
+
+// Fixed notation with `decimals` decimals, rounded to nearest: "17.83".
+std::string formatFixed(double value, int decimals);
+
+// `significant` significant digits, in fixed notation when the value lies
+// between 1e-6 and 1e15, else in scientific notation: "0.000014", "1.4e-07".
+std::string formatSignificant(double value, int significant);
+
+// An estimate with its standard error, both to the decimal of the error's
+// second significant digit: (17.83421, 0.00893) -> "17.8342", "0.0089".
+// An error of 0 shows the value as formatShortest does.
+struct EstimateText {
+  std::string value;
+  std::string error;
+};
+EstimateText formatEstimate(double value, double standardError);
+
+// Counts and rates for a person in little room: "950", "0.500", "12.3k",
+// "4.50M", "1.00G".
+std::string formatCompactCount(double count);
+
+}  // namespace dicelab
+
+#endif  // DICELAB_NUMBER_FORMAT_H_

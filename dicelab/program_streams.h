@@ -1,0 +1,28 @@
+// The standard streams a subcommand writes to: results on `out`, errors and
+// progress on `err`. Replaceable so that commands can run in tests.
+#ifndef DICELAB_PROGRAM_STREAMS_H_
+#define DICELAB_PROGRAM_STREAMS_H_
+
+#include <ostream>
+#include <string>
+
+namespace dicelab {
+
+struct ProgramStreams {
+  std::ostream& out;
+  std::ostream& err;
+  // Columns of the terminal on `err`; 0 when `err` is no terminal, which
+  // turns the progress line off.
+  int errTerminalWidth = 0;
+};
+
+// "dicelab simulate: MESSAGE" and a hint at --help, on `err`.
+void reportUsageError(ProgramStreams& streams, const std::string& command,
+                      const std::string& message);
+
+// "dicelab: MESSAGE" on `err`, for failures past the command line.
+void reportFailure(ProgramStreams& streams, const std::string& message);
+
+}  // namespace dicelab
+
+#endif  // DICELAB_PROGRAM_STREAMS_H_

@@ -1,0 +1,89 @@
+#include "dicelab/progress_line.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cmath>
+
+#include "dicelab/number_format.h"
+
+namespace dicelab {
+
+namespace {
+
+std::string formatDuration(double seconds) {
+  auto whole = static_cast<std::uint64_t>(std::ceil(seconds));
+  std::uint64_t hours = whole / 3600;
+  std::uint64_t minutes = whole / 60 % 60;
+  std::uint64_t rest = whole % 60;
+  std::string text = hours > 0 ? std::to_string(hours) + ":" : "";
+  text += (hours > 0 && minutes < 10 ? "0" : "") + std::to_string(minutes);
+  text += (rest < 10 ? ":0" : ":") + std::to_string(rest);
+  return text;
+}
+
+}  // namespace
+
+std::string formatProgressLine(std::uint64_t played, std::uint64_t total,
+                               double elapsedSeconds, int width) {
+  double fraction =
+      total == 0 ? 1.0
+                 : static_cast<double>(played) / static_cast<double>(total);
+  bool rated = played > 0 && elapsedSeconds > 0;
+  double rate = rated ? static_cast<double>(played) / elapsedSeconds : 0;
+  std::string percent = std::to_string(static_cast<int>(fraction * 100));
+  std::string parts[] = {
+      std::string(4 - std::min<std::size_t>(3, percent.size()), ' ') +
+          percent + "%",
+      "  " + formatCompactCount(static_cast<double>(played)) + "/" +
+          formatCompactCount(static_cast<double>(total)) + " trials",
+      "  " + (rated ? formatCompactCount(rate) : std::string("--")) + "/s",
+      "  " + (rated ? formatDuration(static_cast<double>(total - played) / rate)
+                    : std::string("--")) +
+          " left",
+  };
+  // The bar takes what the figures leave, between 10 and 30 columns.
+  std::string figures;
+  std::size_t room = width > 1 ? static_cast<std::size_t>(width - 1) : 0;
+  for (const std::string& part : parts) {
+    if (figures.size() + part.size() + 12 > room) break;
+    figures += part;
+  }
+  if (figures.empty()) return "";
+  std::size_t barWidth = std::min<std::size_t>(30, room - figures.size() - 2);
+  std::size_t filled = static_cast<std::size_t>(fraction * barWidth);
+  return "[" + std::string(filled, '#') + std::string(barWidth - filled, '.') +
+         "]" + figures;
+}
+
+ProgressLine::ProgressLine(std::ostream& terminal, int width,
+                           std::chrono::steady_clock::duration delay)
+    : terminal_(terminal),
+      width_(width),
+      start_(std::chrono::steady_clock::now()),
+      delay_(delay) {}
+
+void ProgressLine::trialsPlayed(std::uint64_t played, std::uint64_t total) {
+  auto elapsed = std::chrono::steady_clock::now() - start_;
+  if (elapsed < delay_) return;
+  std::string line = formatProgressLine(
+      played, total, std::chrono::duration<double>(elapsed).count(), width_);
+  // Carriage return, the line, then clear what a longer line left behind.
+  terminal_ << '\r' << line << "\x1b[K" << std::flush;
+  shown_ = true;
+}
+
+void ProgressLine::erase() {
+  if (!shown_) return;
+  terminal_ << "\r\x1b[K" << std::flush;
+  shown_ = false;
+}
+
+int terminalWidth(int fd) {
+  if (!::isatty(fd)) return 0;
+  struct winsize size {};
+  if (::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return 80;
+  return size.ws_col;
+}
+
+}  // namespace dicelab

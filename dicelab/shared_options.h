@@ -1,0 +1,44 @@
+// The options that several subcommands share, declared once so that they
+// read and check alike everywhere: the setting (NdF, --extra, --rule), the
+// law, the output format and counts such as --trials.
+#ifndef DICELAB_SHARED_OPTIONS_H_
+#define DICELAB_SHARED_OPTIONS_H_
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <string>
+
+#include "dice/engine_settings.h"
+#include "dicelab/law.h"
+#include "dicelab/output_format.h"
+
+namespace dicelab {
+
+struct SettingOptions {
+  std::string diceAndFaces;
+  std::int32_t extraDice = 0;
+  bool correctionRule = false;
+};
+
+// The positional NdF, --extra and --rule.
+void addSettingOptions(CLI::App& command, SettingOptions* options);
+// Checks the setting against the engine's limits (see parseSetting).
+bool resolveSetting(const SettingOptions& options,
+                    dice::EngineSettings* settings, std::string* error);
+
+// --law fair|engine, fair unless given.
+void addLawOption(CLI::App& command, Law* law);
+
+// --format text|json|csv, text unless given.
+void addFormatOption(CLI::App& command, OutputFormat* format);
+
+// Reads a count given as `text` to option `name` (in any form that
+// parseWholeNumber takes) and checks it lies in [low, high]; on failure puts
+// a message naming the option and the limits in `*error`.
+bool resolveCount(const std::string& name, const std::string& text,
+                  std::uint64_t low, std::uint64_t high, std::uint64_t* value,
+                  std::string* error);
+
+}  // namespace dicelab
+
+#endif  // DICELAB_SHARED_OPTIONS_H_

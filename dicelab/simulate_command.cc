@@ -1,0 +1,124 @@
+#include "dicelab/simulate_command.h"
+
+#include <sched.h>
+
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <thread>
+
+#include "dicelab/interrupt.h"
+#include "dicelab/progress_line.h"
+#include "dicelab/simulation.h"
+
+namespace dicelab {
+
+namespace {
+
+constexpr std::uint64_t kMaxTrials = 1000000000000000;  // 10^15
+constexpr int kMaxThreads = 1024;
+// A run shorter than this shows no progress line at all.
+constexpr auto kProgressDelay = std::chrono::milliseconds(500);
+
+// A fresh seed from the system's entropy source. The engine's law takes 32
+// bits, the width of the calendar second that seeds dicetrial.
+std::uint64_t freshSeed(Law law) {
+  std::random_device entropy;
+  std::uint64_t seed = entropy();
+  if (law == Law::kFair) seed = seed << 32 | entropy();
+  return seed;
+}
+
+}  // namespace
+
+int availableCores() {
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
+    int count = CPU_COUNT(&cores);
+    if (count > 0) return count;
+  }
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+SimulateCommand::SimulateCommand(CLI::App& app) {
+  command_ = app.add_subcommand(
+      "simulate",
+      "Play a batch of trials of a setting on every core and report the "
+      "figures with their standard errors");
+  addSettingOptions(*command_, &setting_);
+  command_
+      ->add_option("-t,--trials", trials_,
+                   "Trials to play, from 1 to 10^15; 1e6 and 1_000_000 "
+                   "forms are read")
+      ->type_name("T")
+      ->capture_default_str();
+  command_
+      ->add_option("-s,--seed", seed_,
+                   "Seed, from 0 to 2^64-1 (the engine's law takes it "
+                   "modulo 2^32); a fresh one from the system unless given")
+      ->type_name("S");
+  command_
+      ->add_option("-j,--threads", threads_,
+                   "Threads for the fair law (the engine's law plays one "
+                   "stream on one thread); the number of cores unless given")
+      ->type_name("K")
+      ->check(CLI::Range(1, kMaxThreads).description(""));
+  addLawOption(*command_, &law_);
+  addFormatOption(*command_, &format_);
+  command_
+      ->add_option("-d,--data-dir", dataDir_,
+                   "Also write data.dat and stat.dat, as dicetrial does, in "
+                   "this folder (made if missing)")
+      ->type_name("DIR");
+}
+
+ExitStatus SimulateCommand::run(ProgramStreams& streams) {
+  const std::string name = "dicelab simulate";
+  SimulationRequest request;
+  std::string error;
+  if (!resolveSetting(setting_, &request.settings, &error) ||
+      !resolveCount("--trials", trials_, 1, kMaxTrials, &request.trials,
+                    &error) ||
+      (!seed_.empty() && !resolveCount("--seed", seed_, 0, UINT64_MAX,
+                                       &request.seed, &error))) {
+    reportUsageError(streams, name, error);
+    return ExitStatus::kUsageError;
+  }
+  bool threadsGiven = command_->count("--threads") > 0;
+  if (law_ == Law::kEngine && threadsGiven && threads_ != 1) {
+    reportUsageError(streams, name,
+                     "--law engine plays one stream on one thread; leave "
+                     "out --threads");
+    return ExitStatus::kUsageError;
+  }
+  request.law = law_;
+  request.threads = law_ == Law::kEngine ? 1
+                    : threadsGiven       ? threads_
+                                         : availableCores();
+  bool seedDrawn = seed_.empty();
+  if (seedDrawn) request.seed = freshSeed(law_);
+
+  const std::atomic<bool>& interrupted = catchInterrupt();
+  std::optional<ProgressLine> progress;
+  if (streams.errTerminalWidth > 0) {
+    progress.emplace(streams.err, streams.errTerminalWidth, kProgressDelay);
+  }
+  SimulationRecord record = runSimulation(
+      request, interrupted, progress ? &*progress : nullptr, nullptr);
+  if (progress) progress->erase();
+  releaseInterrupt();
+
+  // CSV has no room for the seed; a drawn one is told apart so that the run
+  // can be repeated.
+  if (seedDrawn && format_ == OutputFormat::kCsv) {
+    streams.err << "dicelab: seed " << record.seed << "\n" << std::flush;
+  }
+  streams.out << formatReport(record, format_) << std::flush;
+  if (!streams.out) {
+    reportFailure(streams, "the report could not be written to standard output");
+    return ExitStatus::kOutputFailed;
+  }
+  return record.interrupted ? ExitStatus::kInterrupted : ExitStatus::kDone;
+}
+
+}  // namespace dicelab

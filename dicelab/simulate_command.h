@@ -1,0 +1,43 @@
+// dicelab simulate: a batch of trials of one setting, on every core, seeded,
+// with the sampling error of every figure.
+#ifndef DICELAB_SIMULATE_COMMAND_H_
+#define DICELAB_SIMULATE_COMMAND_H_
+
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+
+#include "dicelab/exit_status.h"
+#include "dicelab/law.h"
+#include "dicelab/output_format.h"
+#include "dicelab/program_streams.h"
+#include "dicelab/shared_options.h"
+
+namespace dicelab {
+
+class SimulateCommand {
+ public:
+  // Adds the subcommand and its options to `app`, which must outlive this.
+  explicit SimulateCommand(CLI::App& app);
+
+  bool chosen() const { return command_->parsed(); }
+  // Checks the options, runs, reports. Ctrl+C stops the run cleanly.
+  ExitStatus run(ProgramStreams& streams);
+
+ private:
+  CLI::App* command_;
+  SettingOptions setting_;
+  Law law_ = Law::kFair;
+  OutputFormat format_ = OutputFormat::kText;
+  std::string trials_ = "1_000_000";
+  std::string seed_;
+  int threads_ = 0;
+  std::string dataDir_;
+};
+
+// The processors this process may run on.
+int availableCores();
+
+}  // namespace dicelab
+
+#endif  // DICELAB_SIMULATE_COMMAND_H_

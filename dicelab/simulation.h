@@ -1,0 +1,46 @@
+// A batch of trials of one setting under one law, played on several threads
+// (one for the engine's law, whose single stream cannot be split), gathered
+// into a histogram of the valid results and a count of capacity errors.
+#ifndef DICELAB_SIMULATION_H_
+#define DICELAB_SIMULATION_H_
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+
+#include "dice/engine_settings.h"
+#include "dicelab/block_runner.h"
+#include "dicelab/law.h"
+#include "dicelab/simulation_report.h"
+
+namespace dicelab {
+
+struct SimulationRequest {
+  dice::EngineSettings settings;  // REQUIRES: within the engine's limits
+  Law law = Law::kFair;
+  // The fair law derives a stream per block from all 64 bits; the engine's
+  // law seeds its generator with the seed modulo 2^32, as the calendar
+  // second seeds dicetrial.
+  std::uint64_t seed = 0;
+  std::uint64_t trials = 0;
+  int threads = 1;  // REQUIRES: 1 for Law::kEngine
+};
+
+// Receives the results of the valid trials in trial order, in pieces, on the
+// thread that runs the simulation.
+class ResultSink {
+ public:
+  virtual ~ResultSink() = default;
+  virtual void takeResults(std::span<const std::int64_t> validInOrder) = 0;
+};
+
+// Runs the trials, stopping soon after `stop` turns true: the record then
+// covers the first trials only, and says so. `observer` (may be null) hears
+// the progress; `sink` (may be null) gets every valid result.
+SimulationRecord runSimulation(const SimulationRequest& request,
+                               const std::atomic<bool>& stop,
+                               RunObserver* observer, ResultSink* sink);
+
+}  // namespace dicelab
+
+#endif  // DICELAB_SIMULATION_H_
