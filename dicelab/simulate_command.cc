@@ -9,6 +9,7 @@
 
 #include "dicelab/interrupt.h"
 #include "dicelab/progress_line.h"
+#include "dicelab/result_folder.h"
 #include "dicelab/simulation.h"
 
 namespace dicelab {
@@ -98,13 +99,23 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
   bool seedDrawn = seed_.empty();
   if (seedDrawn) request.seed = freshSeed(law_);
 
+  std::optional<ResultFolder> folder;
+  if (!dataDir_.empty()) {
+    folder.emplace();
+    if (!folder->open(dataDir_, &error)) {
+      reportFailure(streams, error);
+      return ExitStatus::kOutputFailed;
+    }
+  }
+
   const std::atomic<bool>& interrupted = catchInterrupt();
   std::optional<ProgressLine> progress;
   if (streams.errTerminalWidth > 0) {
     progress.emplace(streams.err, streams.errTerminalWidth, kProgressDelay);
   }
-  SimulationRecord record = runSimulation(
-      request, interrupted, progress ? &*progress : nullptr, nullptr);
+  SimulationRecord record =
+      runSimulation(request, interrupted, progress ? &*progress : nullptr,
+                    folder ? &*folder : nullptr);
   if (progress) progress->erase();
   releaseInterrupt();
 
@@ -114,10 +125,16 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
     streams.err << "dicelab: seed " << record.seed << "\n" << std::flush;
   }
   streams.out << formatReport(record, format_) << std::flush;
-  if (!streams.out) {
+  bool written = static_cast<bool>(streams.out);
+  if (!written) {
     reportFailure(streams, "the report could not be written to standard output");
-    return ExitStatus::kOutputFailed;
   }
+  if (folder && !folder->finish(request.settings, &error)) {
+    reportFailure(streams, error);
+    written = false;
+  }
+  // A lost result weighs more than the interruption.
+  if (!written) return ExitStatus::kOutputFailed;
   return record.interrupted ? ExitStatus::kInterrupted : ExitStatus::kDone;
 }
 

@@ -102,7 +102,7 @@ nlohmann::json reportOf(const std::string& out) {
 
 TEST(SimulateCommandTest, TheSeedAloneDecidesTheFigures) {
   const char* trials = "100_003";  // six blocks and a bit
-  Outcome one = runWith({"simulate", "4d6", "--extra", "1", "--seed", "77",
+  Outcome one = runWith({"simulate", "3d6", "--extra", "2", "--seed", "77",
                          "--trials", trials, "--threads", "1", "-f", "json"});
   ASSERT_EQ(one.status, ExitStatus::kDone) << one.err;
   EXPECT_EQ(one.err, "");
@@ -110,14 +110,29 @@ TEST(SimulateCommandTest, TheSeedAloneDecidesTheFigures) {
   EXPECT_EQ(expected["trials"], 100003);
   EXPECT_GT(expected["failed"], 0);
   for (const char* threads : {"2", "7"}) {
-    Outcome many = runWith({"simulate", "4d6", "--extra", "1", "--seed", "77",
+    Outcome many = runWith({"simulate", "3d6", "--extra", "2", "--seed", "77",
                             "--trials", trials, "--threads", threads, "-f",
                             "json"});
     EXPECT_EQ(reportOf(many.out), expected) << threads;
   }
-  Outcome other = runWith({"simulate", "4d6", "--extra", "1", "--seed", "78",
+  Outcome other = runWith({"simulate", "3d6", "--extra", "2", "--seed", "78",
                            "--trials", trials, "-f", "json"});
   EXPECT_NE(reportOf(other.out), expected);
+}
+
+// With no extra dice the mean of 2d6 is 42/5 exactly; a fixed seed keeps
+// the check from flaking, four standard errors keep it honest.
+TEST(SimulateCommandTest, FairDiceGiveTheKnownMeanOf2d6) {
+  Outcome run = runWith({"simulate", "2d6", "--seed", "20261213", "--trials",
+                         "1e6", "-f", "json"});
+  ASSERT_EQ(run.status, ExitStatus::kDone) << run.err;
+  nlohmann::json json = nlohmann::json::parse(run.out);
+  double mean = json["mean"];
+  double standardError = json["mean_stderr"];
+  EXPECT_GT(standardError, 0.001);
+  EXPECT_LT(standardError, 0.01);
+  EXPECT_LT(std::abs(mean - 42.0 / 5), 4 * standardError) << mean;
+  EXPECT_EQ(json["failed"], 0);
 }
 
 }  // namespace
