@@ -148,21 +148,29 @@ void drawMarkers(const DistributionChart& chart, const ChartLayout& layout,
                         roomOnRight ? "start" : "end",
                         " fill=\"" + std::string(kInkColour) + "\"");
   }
+  // The label of the 5th percentile reaches left from its line and that of
+  // the 95th right, so that the two never run into each other.
   struct Percentile {
     const std::optional<double>& value;
     const char* name;
+    bool reachesLeft;
   };
   for (const Percentile& percentile :
-       {Percentile{chart.percentile5, "P5 = "},
-        Percentile{chart.percentile95, "P95 = "}}) {
+       {Percentile{chart.percentile5, "P5 = ", true},
+        Percentile{chart.percentile95, "P95 = ", false}}) {
     if (!shown(layout, percentile.value)) continue;
     double x = layout.xPixel(*percentile.value);
     *svg += lineElement(x, plot.top, x, plot.bottom, kPercentileColour, 1.5,
                         kPercentileDashes);
-    *svg +=
-        textElement(x, plot.top - 6,
-                    percentile.name + formatSignificant(*percentile.value, 6),
-                    12, "middle", " fill=\"" + std::string(kInkColour) + "\"");
+    std::string label =
+        percentile.name + formatSignificant(*percentile.value, 6);
+    double width = characterCount(label) * kCharacterWidth * 12;
+    double anchor = percentile.reachesLeft
+                        ? std::max(x + 4, 8 + width)
+                        : std::min(x - 4, kChartWidth - 8 - width);
+    *svg += textElement(anchor, plot.top - 6, label, 12,
+                        percentile.reachesLeft ? "end" : "start",
+                        " fill=\"" + std::string(kInkColour) + "\"");
   }
 }
 
