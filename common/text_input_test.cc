@@ -129,6 +129,13 @@ TEST(ReadDouble, FollowsTheStreamReaderRules) {
       {longOne, {{true, 1, true}}, kEnd},
       {std::string(70, '0') + "12e+x", {{true, 12, false}}, '+'},
       {"9007199254740993", {{true, 9007199254740992.0, true}}, kEnd},
+      // The largest power of ten that is a double, the first that is not,
+      // and their neighbours: the short path must stop exactly at 10^22.
+      {"1e22 1e23 9e22 7e23 1e-22 1e-23 3e-23",
+       {{true, 1e22, false}, {true, 1e23, false}, {true, 9e22, false},
+        {true, 7e23, false}, {true, 1e-22, false}, {true, 1e-23, false},
+        {true, 3e-23, true}},
+       kEnd},
       {"0.1000000000000000055511151231257827", {{true, 0.1, true}}, kEnd},
       {"1e400 1e-400", {{true, INFINITY, false}, {true, 0, true}}, kEnd},
   };
