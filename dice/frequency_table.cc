@@ -1,11 +1,10 @@
-#include "dicefreq/frequency_table.h"
+#include "dice/frequency_table.h"
 
 #include <cassert>
 #include <cstddef>
 
-namespace dicefreq {
+namespace dice {
 
-using common::OutputStream;
 
 std::optional<std::int32_t> truncatedDifference(double value,
                                                 double minValue) {
@@ -49,14 +48,4 @@ bool FrequencyTable::add(double result) {
   return true;
 }
 
-void FrequencyTable::writeLines(OutputStream& out) const {
-  assert(out.fixedNotation());
-  for (std::size_t k = 0; k < counts_.size(); ++k) {
-    if (counts_[k] == 0.0) continue;
-    out << classMidpoint(static_cast<std::int32_t>(k), minValue_, classWidth_)
-        << ',' << counts_[k];
-    out.endLine();
-  }
-}
-
-}  // namespace dicefreq
+}  // namespace dice

@@ -6,16 +6,16 @@
 // From minValue upward a class therefore includes its lower bound
 // minValue + k * classWidth and excludes its upper bound; a result less than
 // one width below minValue still falls in class 0.
-#ifndef DICEFREQ_FREQUENCY_TABLE_H_
-#define DICEFREQ_FREQUENCY_TABLE_H_
+#ifndef DICE_FREQUENCY_TABLE_H_
+#define DICE_FREQUENCY_TABLE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "common/output_stream.h"
 
-namespace dicefreq {
+namespace dice {
 
 // The most classes a run counts into (512 MiB of counts). A narrower width
 // over a wider span is refused rather than left to exhaust the machine.
@@ -50,10 +50,20 @@ class FrequencyTable {
   // class lies outside 0 to `divisionCount`.
   bool add(double result);
 
-  // Writes the line "midpoint,count" of every class that holds a result, in
-  // ascending order, each ended with endLine(); empty classes write nothing.
-  // REQUIRES: `out` is in fixed notation.
-  void writeLines(common::OutputStream& out) const;
+  // The classes 0 to divisionCount.
+  std::int32_t classCount() const {
+    return static_cast<std::int32_t>(counts_.size());
+  }
+  // The results counted in class k. REQUIRES: 0 <= k < classCount().
+  double count(std::int32_t k) const {
+    return counts_[static_cast<std::size_t>(k)];
+  }
+  // classMidpoint(k, ...) of this table. REQUIRES: 0 <= k < classCount().
+  double midpoint(std::int32_t k) const {
+    return classMidpoint(k, minValue_, classWidth_);
+  }
+  double minValue() const { return minValue_; }
+  std::int32_t classWidth() const { return classWidth_; }
 
  private:
   double minValue_;
@@ -61,6 +71,6 @@ class FrequencyTable {
   std::vector<double> counts_;
 };
 
-}  // namespace dicefreq
+}  // namespace dice
 
-#endif  // DICEFREQ_FREQUENCY_TABLE_H_
+#endif  // DICE_FREQUENCY_TABLE_H_

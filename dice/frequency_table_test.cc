@@ -1,21 +1,14 @@
-#include "dicefreq/frequency_table.h"
+#include "dice/frequency_table.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <memory>
 #include <optional>
-#include <string>
 
-#include "common/byte_channel.h"
-#include "common/output_stream.h"
 
-namespace dicefreq {
+namespace dice {
 
 namespace {
-
-using common::OutputStream;
-using common::StringSink;
 
 TEST(FrequencyTableTest, ClassIndexIncludesTheLowerBoundAndTruncatesTowardZero) {
   struct Row {
@@ -63,15 +56,13 @@ TEST(FrequencyTableTest, MidpointAddsTheTruncatedHalfWidth) {
   }
 }
 
-TEST(FrequencyTableTest, WritesOnlyTheClassesThatHoldResults) {
+TEST(FrequencyTableTest, CountsEveryResultInItsClass) {
   FrequencyTable table(4, 3, 3);
-  for (double result : {4.0, 14.0, 11.0, 10.0}) EXPECT_TRUE(table.add(result));
-  std::string file;
-  OutputStream out(std::make_unique<StringSink>(&file));
-  out.setFixedNotation();
-  table.writeLines(out);
-  EXPECT_EQ(file,
-            "5.000000,1.000000\r\n11.000000,2.000000\r\n14.000000,1.000000\r\n");
+  EXPECT_EQ(table.classCount(), 4);
+  for (double result : {4.0, 14.0, 11.0, 10.0, 6.99}) EXPECT_TRUE(table.add(result));
+  const double counts[] = {2, 0, 2, 1};
+  for (std::int32_t k = 0; k < 4; ++k) EXPECT_EQ(table.count(k), counts[k]) << k;
+  EXPECT_EQ(table.midpoint(3), 14);
 }
 
 TEST(FrequencyTableTest, AResultOutsideTheTableCountsNothing) {
@@ -79,13 +70,10 @@ TEST(FrequencyTableTest, AResultOutsideTheTableCountsNothing) {
   EXPECT_FALSE(table.add(1));   // class -1
   EXPECT_FALSE(table.add(16));  // class 4, one past the last
   EXPECT_TRUE(table.add(15));   // the last class reaches beyond the maximum
-  std::string file;
-  OutputStream out(std::make_unique<StringSink>(&file));
-  out.setFixedNotation();
-  table.writeLines(out);
-  EXPECT_EQ(file, "14.000000,1.000000\r\n");
+  for (std::int32_t k = 0; k < 3; ++k) EXPECT_EQ(table.count(k), 0) << k;
+  EXPECT_EQ(table.count(3), 1);
 }
 
 }  // namespace
 
-}  // namespace dicefreq
+}  // namespace dice

@@ -43,7 +43,9 @@ void writeStatFile(common::OutputStream& statFile, const StatSettings& settings,
 
 // What a stat.dat holds, read in order (the settings line as one token, then
 // four numbers as readDouble takes them). Reading stops at the first field
-// that cannot be read: it and every later field are empty.
+// that cannot be read: it and every later field are empty. The stat.dat of a
+// run without a valid trial stores its mean as "-1.#IND00": that reads as -1
+// and leaves the maximum and the minimum empty.
 struct StatFileContents {
   std::optional<std::string> settingsText;
   std::optional<double> count;

@@ -111,6 +111,8 @@ TEST(ResultFilesTest, StatFileReadingStopsAtTheFirstMissingField) {
       {"4D6 3 2 5", 4},
       {"4D6 3 2 5 1", 5},
       {"x\r\n-1\r\n-1\r\n-1\r\n-1\r\n", 5},
+      // What a run without a valid trial stores.
+      {"4D6\r\n0.000000\r\n-1.#IND00\r\n0.000000\r\n0.000000\r\n", 3},
   };
   for (const Row& row : rows) {
     common::InputStream in = readerOf(row.bytes);

@@ -26,8 +26,8 @@ using common::TestConsole;
 // test are code page 932 bytes, as the program's are.
 struct FreqRun {
   explicit FreqRun(std::string answers) : tc(std::move(answers)) {}
-  int run() {
-    int status = runDiceFreq(tc.console, files);
+  ExitStatus run() {
+    ExitStatus status = runDiceFreq(tc.console, files);
     screen = tc.text();
     return status;
   }
@@ -87,7 +87,7 @@ TEST(AnalysisRunTest, WorkedExampleByteForByte) {
   r.file("stat.dat") = kExampleStat;
   r.file("data.dat") = kExampleData;
 
-  EXPECT_EQ(r.run(), kCompleted);
+  EXPECT_EQ(r.run(), ExitStatus::kCompleted);
   EXPECT_EQ(r.screen,
             "設定：2D6/追加:1/修正:0\r\n"
             "データ個数：5\r\n"
@@ -121,7 +121,7 @@ TEST(AnalysisRunTest, MeanThatDiffersFromTheRecordedOneWarnsAndGoesOn) {
   r.file("stat.dat") = statDat(3, 9.333333, 14, 4);
   r.file("data.dat") = dataDat({4, 10, 14});
 
-  EXPECT_EQ(r.run(), kCompleted);
+  EXPECT_EQ(r.run(), ExitStatus::kCompleted);
   EXPECT_EQ(r.screen, summaryScreen("3", "14", "4", "11") + kPrompt +
                           "実際の分割数：3\r\n" + kWait +
                           "Warning : データの平均値が一致しません\r\n"
@@ -157,7 +157,7 @@ TEST(AnalysisRunTest, WidthIsAskedAgainUntilItsLeadingIntegerIsOneOrMore) {
     FreqRun r(row.answers);
     r.file("stat.dat") = kExampleStat;
     r.file("data.dat") = kExampleData;
-    EXPECT_EQ(r.run(), kCompleted) << row.answers;
+    EXPECT_EQ(r.run(), ExitStatus::kCompleted) << row.answers;
     std::string prompts;
     for (int i = 0; i < row.prompts; ++i) prompts += kPrompt;
     EXPECT_EQ(r.screen, kExampleSummary + prompts + "実際の分割数：" +
@@ -206,7 +206,7 @@ TEST(AnalysisRunTest, ClassesOfSDataDat) {
     FreqRun r(row.width);
     r.file("stat.dat") = statDat(row.count, 0, row.max, row.min);
     r.file("data.dat") = dataDat(row.results);
-    EXPECT_EQ(r.run(), kCompleted) << row.name;
+    EXPECT_EQ(r.run(), ExitStatus::kCompleted) << row.name;
     EXPECT_EQ(r.file("s_data.dat"), row.sData) << row.name;
   }
 }
@@ -222,7 +222,7 @@ TEST(AnalysisRunTest, FailureExits) {
     std::set<std::string> unreadable;
     std::set<std::string> uncreatable;
     std::string screen;
-    int status;
+    ExitStatus status;
   };
   const std::string kDamaged =
       "ファイルに異常が見付かりました。強制終了します。\r\n";
@@ -235,67 +235,67 @@ TEST(AnalysisRunTest, FailureExits) {
       "設定ファイルの最大値と最小値が異常です。強制終了します。\r\n";
   const std::vector<Row> rows = {
       {"both files missing", {}, {}, "3", {}, {},
-       "ファイルがありません！！（データファイル）\r\n", kMissingFile},
+       "ファイルがありません！！（データファイル）\r\n", ExitStatus::kMissingFile},
       {"stat.dat missing", {}, kExampleData, "3", {}, {},
-       "ファイルがありません！！（設定ファイル）\r\n", kMissingFile},
+       "ファイルがありません！！（設定ファイル）\r\n", ExitStatus::kMissingFile},
       {"data.dat unreadable", kExampleStat, kExampleData, "3", {"data.dat"},
-       {}, "ファイルがありません！！（データファイル）\r\n", kMissingFile},
+       {}, "ファイルがありません！！（データファイル）\r\n", ExitStatus::kMissingFile},
       {"stat.dat unreadable", kExampleStat, kExampleData, "3", {"stat.dat"},
-       {}, "ファイルがありません！！（設定ファイル）\r\n", kMissingFile},
+       {}, "ファイルがありません！！（設定ファイル）\r\n", ExitStatus::kMissingFile},
       {"stat.dat empty", "", kExampleData, "3", {}, {}, kDamaged,
-       kDamagedFile},
+       ExitStatus::kDamagedFile},
       {"no valid trial recorded",
        kSettingsLine + "0.000000\r\n-1.#IND00\r\n0.000000\r\n0.000000\r\n", "",
-       "3", {}, {}, kSettingsEcho + kDamaged, kDamagedFile},
+       "3", {}, {}, kSettingsEcho + kDamaged, ExitStatus::kDamagedFile},
       {"negative count", statDat(-3, 9.6, 14, 4), kExampleData, "3", {}, {},
-       kSettingsEcho + kDamaged, kDamagedFile},
+       kSettingsEcho + kDamaged, ExitStatus::kDamagedFile},
       {"count not a number", kSettingsLine + "abc\r\n9.6\r\n14\r\n4\r\n",
-       kExampleData, "3", {}, {}, kSettingsEcho + kDamaged, kDamagedFile},
+       kExampleData, "3", {}, {}, kSettingsEcho + kDamaged, ExitStatus::kDamagedFile},
       {"stat.dat ends after the count", kSettingsLine + "5.000000\r\n",
        kExampleData, "3", {}, {}, kSettingsEcho + "データ個数：5\r\n" + kDamaged,
-       kDamagedFile},
+       ExitStatus::kDamagedFile},
       {"maximum not a number", kSettingsLine + "5\r\n9.6\r\nx\r\n4\r\n",
        kExampleData, "3", {}, {}, kSettingsEcho + "データ個数：5\r\n" + kDamaged,
-       kDamagedFile},
+       ExitStatus::kDamagedFile},
       {"minimum missing", kSettingsLine + "5\r\n9.6\r\n14\r\n", kExampleData,
        "3", {}, {},
        kSettingsEcho + "データ個数：5\r\nデータ最大値：14\r\n" + kDamaged,
-       kDamagedFile},
+       ExitStatus::kDamagedFile},
       {"maximum below minimum", statDat(5, 9.6, 3, 4), kExampleData, "3", {},
        {}, summaryScreen("5", "3", "4", "0") + kUnusableExtremes,
-       kUnusableRange},
+       ExitStatus::kUnusableRange},
       {"difference beyond 32 bits", statDat(5, 9.6, 2147483648.0, 0),
        kExampleData, "3", {}, {},
        summaryScreen("5", "2.14748e+009", "0", "2.14748e+009") +
            kUnusableExtremes,
-       kUnusableRange},
+       ExitStatus::kUnusableRange},
       {"class table too large", statDat(5, 9.6, 67108864, 0), kExampleData,
        "1", {}, {},
        summaryScreen("5", "6.71089e+007", "0", "6.71089e+007") + kPrompt +
            "実際の分割数：67108864\r\n"
            "階級の数が多すぎて処理できません。強制終了します。\r\n",
-       kUnusableRange},
+       ExitStatus::kUnusableRange},
       {"standard input ends in the width dialogue", kExampleStat, kExampleData,
        "0\r\n", {}, {},
        kExampleSummary + kPrompt + kPrompt +
            "\r\n階級の幅が入力されませんでした。強制終了します。\r\n",
-       kInputEnded},
+       ExitStatus::kInputEnded},
       {"data.dat short by one", kExampleStat, dataDat({4, 9, 14, 11}), "3",
-       {}, {}, kExampleUpToCounting + kShortage, kDataShortage},
+       {}, {}, kExampleUpToCounting + kShortage, ExitStatus::kDataShortage},
       {"data.dat empty", kExampleStat, "", "3", {}, {},
-       kExampleUpToCounting + kShortage, kDataShortage},
+       kExampleUpToCounting + kShortage, ExitStatus::kDataShortage},
       {"data.dat holds a word", kExampleStat,
        "4.000000\r\nabc\r\n14.000000\r\n11.000000\r\n10.000000\r\n", "3", {},
-       {}, kExampleUpToCounting + kShortage, kDataShortage},
+       {}, kExampleUpToCounting + kShortage, ExitStatus::kDataShortage},
       {"a result below the table", kExampleStat, dataDat({4, 9, 1, 11, 10}),
-       "3", {}, {}, kExampleUpToCounting + kOutside, kResultOutsideTable},
+       "3", {}, {}, kExampleUpToCounting + kOutside, ExitStatus::kResultOutsideTable},
       {"a result above the last class", kExampleStat,
        dataDat({4, 9, 16, 11, 10}), "3", {}, {},
-       kExampleUpToCounting + kOutside, kResultOutsideTable},
+       kExampleUpToCounting + kOutside, ExitStatus::kResultOutsideTable},
       {"s_data.dat cannot be created", kExampleStat, kExampleData, "3", {},
        {"s_data.dat"},
        kExampleUpToCounting + "ファイルに書き込めません！！（s_data.dat）\r\n",
-       kOutputNotWritten},
+       ExitStatus::kOutputNotWritten},
   };
   for (const Row& row : rows) {
     FreqRun r(row.answers);
@@ -316,7 +316,7 @@ TEST(AnalysisRunTest, ShortageMessageClosesWithAHalfWidthParenthesis) {
   FreqRun r("3");
   r.file("stat.dat") = kExampleStat;
   r.file("data.dat") = dataDat({4});
-  EXPECT_EQ(r.run(), kDataShortage);
+  EXPECT_EQ(r.run(), ExitStatus::kDataShortage);
   // "（" opens it, "。)" closes it: 0x81 0x69 ... 0x81 0x42 0x29.
   EXPECT_NE(r.screen.find("\x81\x69"), std::string::npos);
   EXPECT_EQ(r.screen.substr(r.screen.size() - 5), "\x81\x42\x29\r\n");
@@ -328,7 +328,7 @@ TEST(AnalysisRunTest, SDataDatRefusingItsWritesIsReportedNotCompleted) {
   r.file("data.dat") = kExampleData;
   r.files.writeLimits["s_data.dat"] = 10;
 
-  EXPECT_EQ(r.run(), kOutputNotWritten);
+  EXPECT_EQ(r.run(), ExitStatus::kOutputNotWritten);
   EXPECT_EQ(r.screen, kExampleUpToCounting +
                           "ファイルに書き込めません！！（s_data.dat）\r\n");
   EXPECT_EQ(r.pauses(), 1);

@@ -6,16 +6,20 @@
 
 #include "common/number_parse.h"
 #include "common/output_stream.h"
-#include "common/text_input.h"
+#include "dice/frequency_file.h"
+#include "dice/frequency_table.h"
+#include "dice/result_files.h"
 
 namespace dicefreq {
 
 using common::Console;
 using common::FileSystem;
 using common::OutputStream;
-using common::readToken;
-using common::readDouble;
 using common::parseLeadingInt;
+using dice::classIndex;
+using dice::FrequencyTable;
+using dice::kMaxClassCount;
+using dice::truncatedDifference;
 
 namespace {
 
@@ -48,21 +52,21 @@ constexpr std::string_view kWaitMessage =
 FrequencyAnalysis::FrequencyAnalysis(Console& console, FileSystem& files)
     : console_(console), files_(files) {}
 
-int FrequencyAnalysis::openFiles() {
+ExitStatus FrequencyAnalysis::openFiles() {
   dataFile_ = files_.openTextFileForReading("data.dat");
-  if (!dataFile_.isOpen()) return exitWith(kNoDataFileMessage, kMissingFile);
+  if (!dataFile_.isOpen()) return exitWith(kNoDataFileMessage, ExitStatus::kMissingFile);
   statFile_ = files_.openTextFileForReading("stat.dat");
-  if (!statFile_.isOpen()) return exitWith(kNoStatFileMessage, kMissingFile);
-  return kCompleted;
+  if (!statFile_.isOpen()) return exitWith(kNoStatFileMessage, ExitStatus::kMissingFile);
+  return ExitStatus::kCompleted;
 }
 
-int FrequencyAnalysis::analyse() {
-  if (int status = readSummary(); status != kCompleted) return status;
+ExitStatus FrequencyAnalysis::analyse() {
+  if (ExitStatus status = readSummary(); status != ExitStatus::kCompleted) return status;
   // Refused before the question: no width can make a table of these.
   if (!(maxValue_ >= minValue_) || !truncatedDifference(maxValue_, minValue_)) {
-    return exitWith(kUnusableExtremesMessage, kUnusableRange);
+    return exitWith(kUnusableExtremesMessage, ExitStatus::kUnusableRange);
   }
-  if (int status = askClassWidth(); status != kCompleted) return status;
+  if (ExitStatus status = askClassWidth(); status != ExitStatus::kCompleted) return status;
 
   // maxValue falls in the last class, so the same rule gives both.
   divisionCount_ = *classIndex(maxValue_, minValue_, classWidth_);
@@ -70,7 +74,7 @@ int FrequencyAnalysis::analyse() {
   out << "実際の分割数：" << divisionCount_;
   out.endLine();
   if (divisionCount_ >= kMaxClassCount) {
-    return exitWith(kTableTooLargeMessage, kUnusableRange);
+    return exitWith(kTableTooLargeMessage, ExitStatus::kUnusableRange);
   }
 
   out << kWaitMessage;
@@ -79,29 +83,28 @@ int FrequencyAnalysis::analyse() {
   return frequencyPass();
 }
 
-int FrequencyAnalysis::readSummary() {
+ExitStatus FrequencyAnalysis::readSummary() {
   OutputStream& out = console_.out();
-  // The settings line holds no whitespace, so it is one token however long.
-  std::string settingsText;
-  if (!readToken(statFile_, &settingsText)) return abortDamagedFile();
-  out << "設定：" << settingsText;
+  // Each figure is shown as soon as the ones before it are found sound.
+  const dice::StatFileContents stat = dice::readStatFile(statFile_);
+  if (!stat.settingsText) return abortDamagedFile();
+  out << "設定：" << *stat.settingsText;
   out.endLine();
 
-  if (!readDouble(statFile_, &dataCount_) || !(dataCount_ > 0)) {
-    return abortDamagedFile();
-  }
+  if (!stat.count || !(*stat.count > 0)) return abortDamagedFile();
+  dataCount_ = *stat.count;
   out << "データ個数：" << dataCount_;
   out.endLine();
 
   // The mean stands before the maximum in the file, although it is used last.
-  if (!readDouble(statFile_, &recordedMean_) ||
-      !readDouble(statFile_, &maxValue_)) {
-    return abortDamagedFile();
-  }
+  if (!stat.maximum) return abortDamagedFile();
+  recordedMean_ = *stat.mean;
+  maxValue_ = *stat.maximum;
   out << "データ最大値：" << maxValue_;
   out.endLine();
 
-  if (!readDouble(statFile_, &minValue_)) return abortDamagedFile();
+  if (!stat.minimum) return abortDamagedFile();
+  minValue_ = *stat.minimum;
   out << "データ最小値：" << minValue_;
   out.endLine();
 
@@ -109,10 +112,10 @@ int FrequencyAnalysis::readSummary() {
   valueSpan_ = maxValue_ - minValue_ + 1;
   out << "最大値と最小値の差：" << valueSpan_;
   out.endLine();
-  return kCompleted;
+  return ExitStatus::kCompleted;
 }
 
-int FrequencyAnalysis::askClassWidth() {
+ExitStatus FrequencyAnalysis::askClassWidth() {
   std::string answer;
   do {
     console_.writePrompt(kWidthPrompt);
@@ -120,54 +123,53 @@ int FrequencyAnalysis::askClassWidth() {
       // Without an end here the prompt would be written again forever. The
       // line end moves the message off the prompt's line.
       console_.out().endLine();
-      return exitWith(kInputEndedMessage, kInputEnded);
+      return exitWith(kInputEndedMessage, ExitStatus::kInputEnded);
     }
     classWidth_ = parseLeadingInt(answer);
   } while (classWidth_ < 1);
-  return kCompleted;
+  return ExitStatus::kCompleted;
 }
 
-int FrequencyAnalysis::frequencyPass() {
+ExitStatus FrequencyAnalysis::frequencyPass() {
   std::optional<FrequencyTable> table;
   try {
     table.emplace(minValue_, classWidth_, divisionCount_);
   } catch (const std::bad_alloc&) {
-    return exitWith(kTableTooLargeMessage, kUnusableRange);
+    return exitWith(kTableTooLargeMessage, ExitStatus::kUnusableRange);
   }
   double dataSum = 0.0;
-  if (int status = countResults(*table, &dataSum); status != kCompleted) {
+  if (ExitStatus status = countResults(*table, &dataSum); status != ExitStatus::kCompleted) {
     return status;
   }
   checkMean(dataSum);
 
   OutputStream sData = files_.createTextFile("s_data.dat");
-  sData.setFixedNotation();
-  table->writeLines(sData);
+  dice::writeFrequencyFile(sData, *table);
   table.reset();
   // Closed before the verdict, so that a failure on the last delivery is not
   // reported as a completed run.
   sData.close();
-  if (sData.fail()) return exitWith(kNotWrittenMessage, kOutputNotWritten);
+  if (sData.fail()) return exitWith(kNotWrittenMessage, ExitStatus::kOutputNotWritten);
 
   console_.out() << "処理が完了しました。";
   console_.out().endLine();
-  return kCompleted;
+  return ExitStatus::kCompleted;
 }
 
-int FrequencyAnalysis::countResults(FrequencyTable& table, double* dataSum) {
+ExitStatus FrequencyAnalysis::countResults(FrequencyTable& table, double* dataSum) {
   // Results are taken off one at a time, so a fractional count reads one
   // result more (2.5 reads three); results after those are never read.
   for (double remaining = dataCount_; remaining > 0; remaining -= 1) {
     double result = 0.0;
-    if (!readDouble(dataFile_, &result)) {
-      return exitWith(kShortageMessage, kDataShortage);
+    if (!dice::readResultRecord(dataFile_, &result)) {
+      return exitWith(kShortageMessage, ExitStatus::kDataShortage);
     }
     *dataSum += result;
     if (!table.add(result)) {
-      return exitWith(kOutsideMessage, kResultOutsideTable);
+      return exitWith(kOutsideMessage, ExitStatus::kResultOutsideTable);
     }
   }
-  return kCompleted;
+  return ExitStatus::kCompleted;
 }
 
 void FrequencyAnalysis::checkMean(double dataSum) {
@@ -182,11 +184,12 @@ void FrequencyAnalysis::checkMean(double dataSum) {
   out.endLine();
 }
 
-int FrequencyAnalysis::abortDamagedFile() {
-  return exitWith(kDamagedFileMessage, kDamagedFile);
+ExitStatus FrequencyAnalysis::abortDamagedFile() {
+  return exitWith(kDamagedFileMessage, ExitStatus::kDamagedFile);
 }
 
-int FrequencyAnalysis::exitWith(std::string_view message, int status) {
+ExitStatus FrequencyAnalysis::exitWith(std::string_view message,
+                                       ExitStatus status) {
   OutputStream& out = console_.out();
   out << message;
   out.endLine();

@@ -14,12 +14,12 @@
 #include "common/console.h"
 #include "common/file_system.h"
 #include "common/input_stream.h"
-#include "dicefreq/frequency_table.h"
+#include "dice/frequency_table.h"
 
 namespace dicefreq {
 
 // The exit statuses of dicefreq. The process reports kDamagedFile as 255.
-enum ExitStatus : int {
+enum class ExitStatus : int {
   kCompleted = 0,
   // data.dat ended, or held something other than a number, before the count
   // recorded in stat.dat was reached.
@@ -48,7 +48,7 @@ class FrequencyAnalysis {
   // Returns kCompleted when both are open. Otherwise takes the missing-file
   // exit of the first one that cannot be read (stat.dat is not opened when
   // data.dat fails) and returns kMissingFile.
-  int openFiles();
+  ExitStatus openFiles();
 
   // Shows the summary of stat.dat, asks for the class width, shows
   // `divisionCount` and the wait message, then counts data.dat, checks its
@@ -57,21 +57,21 @@ class FrequencyAnalysis {
   // s_data.dat is created only after every result has been read and counted,
   // so no failure exit before that touches it.
   // REQUIRES: openFiles() returned kCompleted; called once.
-  int analyse();
+  ExitStatus analyse();
 
  private:
   // The steps of analyse(); each returns kCompleted to go on, or the status
   // of the exit it took.
-  int readSummary();
-  int askClassWidth();
-  int countResults(FrequencyTable& table, double* dataSum);
-  int frequencyPass();
+  ExitStatus readSummary();
+  ExitStatus askClassWidth();
+  ExitStatus countResults(dice::FrequencyTable& table, double* dataSum);
+  ExitStatus frequencyPass();
   void checkMean(double dataSum);
 
   // The damaged-file exit: stat.dat cannot be trusted. Returns kDamagedFile.
-  int abortDamagedFile();
+  ExitStatus abortDamagedFile();
   // Writes `message` and a line end, waits for one key, returns `status`.
-  int exitWith(std::string_view message, int status);
+  ExitStatus exitWith(std::string_view message, ExitStatus status);
 
   common::Console& console_;
   common::FileSystem& files_;

@@ -8,7 +8,7 @@ int main() {
     // The console delivers what is left of the output when it goes.
     common::StandardConsole standard;
     common::DirectoryFileSystem files;
-    status = dicefreq::runDiceFreq(standard.console(), files);
+    status = static_cast<int>(dicefreq::runDiceFreq(standard.console(), files));
   }
   return status;
 }

@@ -49,9 +49,8 @@ std::optional<ExperimentSettings> askSettings(Console& console) {
       "処理モードは？\n(0:Step-by-step , 1:Display Only , 2:Result Only ):");
   if (!displayMode) return std::nullopt;
   settings.displayMode = *displayMode;
-  // With more dice than faces the first roll always matches, so the rule
-  // could never apply.
-  if (settings.diceCount <= settings.faces && settings.extraDice >= 0) {
+  if (asksCorrectionRule(settings.faces, settings.diceCount,
+                         settings.extraDice)) {
     auto rule = askInteger(
         console, "ダイス修正ルールを採用しますか？(ON:1 , OFF:0) :");
     if (!rule) return std::nullopt;

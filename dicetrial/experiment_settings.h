@@ -16,6 +16,14 @@ struct ExperimentSettings {
   double trialCount = 0;            // as entered, not truncated
 };
 
+// Whether the correction-rule question is asked after these answers. With
+// more dice than faces the first roll always matches, so the rule could
+// never apply; with negative extra dice nothing is matched.
+inline bool asksCorrectionRule(std::int32_t faces, std::int32_t diceCount,
+                               std::int32_t extraDice) {
+  return diceCount <= faces && extraDice >= 0;
+}
+
 }  // namespace dicetrial
 
 #endif  // DICETRIAL_EXPERIMENT_SETTINGS_H_

@@ -13,12 +13,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/byte_channel.h"
 #include "common/input_stream.h"
 #include "common/testing/memory_file_system.h"
 #include "common/testing/test_console.h"
 #include "common/text_input.h"
+#include "dice/frequency_file.h"
+#include "dice/result_files.h"
 #include "dicefreq/analysis_run.h"
 #include "dicefreq/frequency_analysis.h"
 #include "fuzz/fuzz_check.h"
@@ -47,32 +50,25 @@ std::string nextPiece(std::string_view* rest, bool last) {
   return piece;
 }
 
-// The summary of stat.dat as the run reads it: the settings token, then the
-// count, mean, maximum and minimum. Empty when one of them cannot be read.
+// The count of stat.dat as its reader finds it; empty when a field of the
+// file cannot be read.
 std::optional<double> recordedCount(const std::string& stat) {
   InputStream in(std::make_unique<StringSource>(stat));
-  std::string settings;
-  double count = 0.0;
-  double other = 0.0;
-  if (!readToken(in, &settings) || !readDouble(in, &count) ||
-      !readDouble(in, &other) || !readDouble(in, &other) ||
-      !readDouble(in, &other)) {
-    return std::nullopt;
-  }
-  return count;
+  dice::StatFileContents contents = dice::readStatFile(in);
+  if (!contents.complete()) return std::nullopt;
+  return contents.count;
 }
 
-// The sum of the counts of s_data.dat, whose lines are "midpoint,count".
+// The sum of the counts of s_data.dat, as its reader finds them.
 double countedResults(const std::string& table) {
   InputStream in(std::make_unique<StringSource>(table));
+  std::optional<std::vector<dice::FrequencyLine>> lines =
+      dice::readFrequencyFile(in);
+  FUZZ_CHECK(lines.has_value());
   double total = 0.0;
-  double midpoint = 0.0;
-  while (readDouble(in, &midpoint)) {
-    FUZZ_CHECK(in.get() == ',');
-    double count = 0.0;
-    FUZZ_CHECK(readDouble(in, &count));
-    FUZZ_CHECK(count >= 1.0);
-    total += count;
+  for (const dice::FrequencyLine& line : *lines) {
+    FUZZ_CHECK(line.count >= 1.0);
+    total += line.count;
   }
   return total;
 }
@@ -98,16 +94,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (conditions & kTableDiskFull) files.writeLimits["s_data.dat"] = 20;
 
   TestConsole console(answers);
-  int status = runDiceFreq(console.console, files);
+  ExitStatus status = runDiceFreq(console.console, files);
 
-  FUZZ_CHECK(status >= kDamagedFile && status <= kOutputNotWritten);
+  const int code = static_cast<int>(status);
+  FUZZ_CHECK(code >= static_cast<int>(ExitStatus::kDamagedFile) &&
+             code <= static_cast<int>(ExitStatus::kOutputNotWritten));
   bool missing = conditions & (kNoDataFile | kNoStatFile | kDataUnreadable |
                                kStatUnreadable);
-  FUZZ_CHECK((status == kMissingFile) == missing);
+  FUZZ_CHECK((status == ExitStatus::kMissingFile) == missing);
   std::optional<double> count = recordedCount(stat);
   if (!missing) {
     // stat.dat is refused exactly when it lacks a number or a count above 0.
-    FUZZ_CHECK((status == kDamagedFile) == !(count && *count > 0));
+    FUZZ_CHECK((status == ExitStatus::kDamagedFile) == !(count && *count > 0));
   }
   // Every way out ends its message with a line end, then waits for a key.
   FUZZ_CHECK(console.keys.pauses == 1);
@@ -116,10 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (!(conditions & kNoDataFile))
     FUZZ_CHECK(files.files["data.dat"] == results);
   if (!(conditions & kNoStatFile)) FUZZ_CHECK(files.files["stat.dat"] == stat);
-  if (status != kCompleted && status != kOutputNotWritten) {
+  if (status != ExitStatus::kCompleted && status != ExitStatus::kOutputNotWritten) {
     FUZZ_CHECK(files.files["s_data.dat"] == kOldTable);
   }
-  if (status == kCompleted) {
+  if (status == ExitStatus::kCompleted) {
     // Every result read is in the table, once.
     FUZZ_CHECK(countedResults(files.files["s_data.dat"]) == std::ceil(*count));
   }

@@ -24,7 +24,9 @@
 #include "common/testing/test_console.h"
 #include "common/testing/text_search.h"
 #include "common/text_input.h"
+#include "dice/result_files.h"
 #include "dicetrial/experiment_run.h"
+#include "dicetrial/experiment_settings.h"
 #include "dicetrial/testing/fixed_clock.h"
 #include "fuzz/fuzz_check.h"
 
@@ -57,14 +59,18 @@ std::vector<double> answersOf(const std::string& input) {
   return answers;
 }
 
+// Whether the run asks the correction-rule question, by the driver's own
+// rule. REQUIRES: at least three answers.
+bool ruleAsked(const std::vector<double>& answers) {
+  return dicetrial::asksCorrectionRule(truncateToInt(answers[0]),
+                                       truncateToInt(answers[1]),
+                                       truncateToInt(answers[2]));
+}
+
 // Where the trial count stands among the answers: the correction-rule
-// question comes before it only with no more dice than faces and no
-// negative extra dice. REQUIRES: at least three answers.
+// question comes before it when it is asked. REQUIRES: three answers.
 std::size_t trialCountIndex(const std::vector<double>& answers) {
-  std::int32_t faces = truncateToInt(answers[0]);
-  std::int32_t dice = truncateToInt(answers[1]);
-  bool ruleAsked = dice <= faces && truncateToInt(answers[2]) >= 0;
-  return ruleAsked ? 5 : 4;
+  return ruleAsked(answers) ? 5 : 4;
 }
 
 // Whether a run of these answers is small enough to be worth fuzzing.
@@ -83,28 +89,42 @@ std::vector<std::string> linesOf(const std::string& file) {
 }
 
 // stat.dat holds the count, mean and extremes of exactly the results of
-// data.dat.
+// data.dat, as its reader finds them.
 void checkFilesAgree(const std::string& dataFile, const std::string& statFile) {
   std::vector<std::string> records = linesOf(dataFile);
   std::vector<std::string> stat = linesOf(statFile);
   FUZZ_CHECK(stat.size() == 5);
+  InputStream data(std::make_unique<StringSource>(dataFile));
   double sum = 0.0;
   double maximum = 0.0;
   double minimum = 0.0;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    double result = parseLeadingDouble(records[i]);
-    FUZZ_CHECK(formatFixed(result) == records[i]);
+  std::size_t count = 0;
+  double result = 0.0;
+  while (dice::readResultRecord(data, &result)) {
+    FUZZ_CHECK(count < records.size());
+    FUZZ_CHECK(formatFixed(result) == records[count]);
     FUZZ_CHECK(result >= 0.0);
     sum += result;
-    if (i == 0 || result > maximum) maximum = result;
-    if (i == 0 || result < minimum) minimum = result;
+    if (count == 0 || result > maximum) maximum = result;
+    if (count == 0 || result < minimum) minimum = result;
+    ++count;
   }
-  double count = static_cast<double>(records.size());
-  FUZZ_CHECK(stat[1] == formatFixed(count));
-  FUZZ_CHECK(stat[2] ==
-             (records.empty() ? "-1.#IND00" : formatFixed(sum / count)));
-  FUZZ_CHECK(stat[3] == formatFixed(maximum));
-  FUZZ_CHECK(stat[4] == formatFixed(minimum));
+  FUZZ_CHECK(count == records.size());
+  InputStream statIn(std::make_unique<StringSource>(statFile));
+  dice::StatFileContents contents = dice::readStatFile(statIn);
+  FUZZ_CHECK(contents.count == static_cast<double>(count));
+  if (count == 0) {
+    // The mean of no results is not-a-number, stored as text that no
+    // reader takes past its "-1".
+    FUZZ_CHECK(stat[2] == "-1.#IND00");
+    FUZZ_CHECK(contents.mean == -1.0 && !contents.maximum);
+    return;
+  }
+  FUZZ_CHECK(contents.complete());
+  // The mean as stored, six decimals.
+  FUZZ_CHECK(stat[2] == formatFixed(sum / static_cast<double>(count)));
+  FUZZ_CHECK(*contents.maximum == maximum);
+  FUZZ_CHECK(*contents.minimum == minimum);
 }
 
 }  // namespace
@@ -143,6 +163,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       countOf(screen, "No.") - countOf(screen, "Group No.");
   int errors = countOf(screen, "\t-> ERROR.");
   std::vector<double> answers = answersOf(input);
+  // The question is on the screen exactly when the rule says it is asked.
+  FUZZ_CHECK((screen.find("ダイス修正ルールを採用しますか") != std::string::npos) ==
+             ruleAsked(answers));
   double trialCount = answers[trialCountIndex(answers)];
   FUZZ_CHECK(trialLines ==
              (trialCount >= 1 ? static_cast<int>(trialCount) : 0));
