@@ -15,24 +15,13 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <vector>
 
 #include "dice/engine_settings.h"
+#include "dice/slot_sort.h"
 
 namespace dice {
-
-// A slot is one die: group number x kGroupUnit + face (0 before its roll), 0
-// for an empty slot. Sorting slots in descending order lists the groups from
-// the highest number down and the faces of a group from the highest down.
-inline constexpr std::int32_t kGroupUnit = 1000;
-inline constexpr std::int32_t slotFace(std::int32_t slot) {
-  return slot % kGroupUnit;
-}
-inline constexpr std::int32_t slotGroup(std::int32_t slot) {
-  return slot / kGroupUnit;
-}
 
 struct TrialOutcome {
   // The extra dice no longer fit the table; `result` is meaningless then.
@@ -87,7 +76,8 @@ class TrialEngine {
         capacity_(tableCapacity(settings)),
         generator_(generator),
         // The slot after the last is the sentinel that ends every walk.
-        slots_(static_cast<std::size_t>(capacity_) + 1, 0) {
+        slots_(static_cast<std::size_t>(capacity_) + 1, 0),
+        sorter_(capacity_) {
     assert(settings.faces >= kMinFaces && settings.faces <= kMaxFaces);
     assert(settings.diceCount >= 0 && settings.diceCount <= kMaxDice);
     assert(settings.extraDice <= settings.faces - 2);
@@ -123,29 +113,11 @@ class TrialEngine {
   const std::int32_t capacity_;
   Generator& generator_;
   std::vector<std::int32_t> slots_;
+  SlotSorter sorter_;
   std::int32_t lastLiveIndex_ = -1;
   // Every slot from here on is empty: a trial clears only what the last used.
   std::int32_t usedEnd_ = 0;
 };
-
-namespace engine_detail {
-
-// Most live regions hold a handful of dice; insertion sort beats the general
-// sort there, and both give the same table since equal slots are identical.
-inline void sortSlotsDescending(std::int32_t* first, std::int32_t count) {
-  if (count > 24) {
-    std::sort(first, first + count, std::greater<std::int32_t>());
-    return;
-  }
-  for (std::int32_t i = 1; i < count; ++i) {
-    std::int32_t value = first[i];
-    std::int32_t j = i;
-    for (; j > 0 && first[j - 1] < value; --j) first[j] = first[j - 1];
-    first[j] = value;
-  }
-}
-
-}  // namespace engine_detail
 
 template <class Generator>
 template <bool kTraced, class Observer>
@@ -197,7 +169,7 @@ std::int32_t TrialEngine<Generator>::rollPass(std::int64_t* result) {
     sum += face;
     ++rolled;
   }
-  engine_detail::sortSlotsDescending(slots, end);
+  sorter_.sortDescending(slots, end);
   *result += sum;
   return rolled;
 }
