@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "chart/xml_text.h"
+
 namespace chart {
 namespace {
 
@@ -60,7 +62,77 @@ Axis valueAxis(double highest, double minStep) {
   return axis;
 }
 
+std::vector<LegendEntry> legendEntries(const DistributionChart& chart,
+                                       const ChartLayout& layout) {
+  std::vector<LegendEntry> entries;
+  if (!chart.dataLabel.empty()) {
+    entries.push_back(
+        {layout.steps ? Swatch::kStep : Swatch::kBar, chart.dataLabel});
+  }
+  if (!layout.overlay.empty() && !chart.overlayLabel.empty()) {
+    entries.push_back({Swatch::kOverlay, chart.overlayLabel});
+  }
+  if (layout.shows(chart.mean)) entries.push_back({Swatch::kMean, "mean"});
+  if (layout.shows(chart.percentile5) || layout.shows(chart.percentile95)) {
+    entries.push_back({Swatch::kPercentile, "percentiles 5 and 95"});
+  }
+  return entries;
+}
+
+// The highest value drawn between the pixel columns `left` and `right`.
+double highestBetween(const DistributionChart& chart, const ChartLayout& layout,
+                      double left, double right) {
+  double highest = 0;
+  double half = chart.classWidth / 2;
+  for (std::size_t i = layout.firstShown; i <= layout.lastShown; ++i) {
+    if (layout.xPixel(chart.classes[i].x + half) >= left &&
+        layout.xPixel(chart.classes[i].x - half) <= right) {
+      highest = std::max(highest, layout.heights[i - layout.firstShown]);
+    }
+  }
+  for (const Point& point : layout.overlay) {
+    double x = layout.xPixel(point.x);
+    if (x >= left && x <= right) highest = std::max(highest, point.y);
+  }
+  return highest;
+}
+
+void placeLegend(const DistributionChart& chart, ChartLayout* layout) {
+  layout->legend = legendEntries(chart, *layout);
+  if (layout->legend.empty()) return;
+  std::size_t longest = 0;
+  for (const LegendEntry& entry : layout->legend) {
+    longest = std::max(longest, characterCount(entry.label));
+  }
+  const Rect& plot = layout->plot;
+  double width = std::min(40 + longest * kCharacterWidth * 12, 360.0);
+  double top = plot.top + 24;
+  double bottom = top + 10 + 18 * layout->legend.size();
+  Rect right{plot.right - 10 - width, top, plot.right - 10, bottom};
+  Rect left{plot.left + 10, top, plot.left + 10 + width, bottom};
+  // Below this many pixels from the top of the plot the data stay clear.
+  double clearance = bottom + 4 - plot.top;
+  double roomFor = layout->y.max * (1 - clearance / (plot.bottom - plot.top));
+  double rightHighest = highestBetween(chart, *layout, right.left, right.right);
+  double leftHighest = highestBetween(chart, *layout, left.left, left.right);
+  layout->legendBox =
+      rightHighest <= roomFor || rightHighest <= leftHighest ? right : left;
+  double highest = std::min(rightHighest, leftHighest);
+  if (highest <= roomFor) return;
+  Axis& y = layout->y;
+  double needed =
+      highest * (plot.bottom - plot.top) / (plot.bottom - plot.top - clearance);
+  while (y.max < needed) {
+    y.max += y.ticks.step;
+    y.ticks.values.push_back(y.max);
+  }
+}
+
 }  // namespace
+
+bool ChartLayout::shows(const std::optional<double>& value) const {
+  return value && *value >= x.min && *value <= x.max;
+}
 
 double ChartLayout::xPixel(double value) const {
   return plot.left +
@@ -114,6 +186,7 @@ ChartLayout layOutChart(const DistributionChart& chart) {
   double barPixels = chart.classWidth * (layout.plot.right - layout.plot.left) /
                      (layout.x.max - layout.x.min);
   layout.steps = chart.atLeast || barPixels < kNarrowestBar;
+  placeLegend(chart, &layout);
   return layout;
 }
 

@@ -5,6 +5,8 @@
 #define CHART_CHART_LAYOUT_H_
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "chart/distribution_chart.h"
@@ -24,6 +26,18 @@ struct Rect {
   double top = 0;
   double right = 0;
   double bottom = 0;
+};
+
+// A rough width of one character of the sans-serif font, per unit of its
+// size, to place texts without measuring them.
+inline constexpr double kCharacterWidth = 0.6;
+
+// What a legend entry shows beside its label.
+enum class Swatch { kBar, kStep, kOverlay, kMean, kPercentile };
+
+struct LegendEntry {
+  Swatch swatch;
+  std::string label;
 };
 
 struct Axis {
@@ -52,9 +66,16 @@ struct ChartLayout {
   // Drawn as a step line rather than bars: in the at-least mode, and when
   // bars would be too narrow to tell apart.
   bool steps = false;
+  // The entries with a label, in a box at the top right, or at the top left
+  // when the data stand high at the right; when they stand high on both
+  // sides, the y axis grows until the box is clear of them.
+  std::vector<LegendEntry> legend;
+  Rect legendBox;
 
   double xPixel(double value) const;
   double yPixel(double value) const;
+  // Whether a marker at `value` falls within the x axis.
+  bool shows(const std::optional<double>& value) const;
 };
 
 // REQUIRES: `chart` meets the contract of DistributionChart.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace chart {
@@ -158,6 +159,34 @@ TEST(ChartLayout, ClassesTooNarrowForBarsBecomeAStepLine) {
   EXPECT_TRUE(layOutChart(withMasses(masses, Unit::kCount)).steps);
   masses.resize(200);
   EXPECT_FALSE(layOutChart(withMasses(masses, Unit::kCount)).steps);
+}
+
+TEST(ChartLayout, LegendKeepsClearOfTheData) {
+  std::vector<double> rising;
+  for (int i = 1; i <= 20; ++i) rising.push_back(i);
+  DistributionChart chart = withMasses(rising, Unit::kCount);
+  chart.dataLabel = "trials";
+  ChartLayout layout = layOutChart(chart);
+  EXPECT_EQ(layout.legendBox.left, layout.plot.left + 10);
+  EXPECT_EQ(layout.y.max, 20);
+
+  std::reverse(chart.classes.begin(), chart.classes.end());
+  for (std::size_t i = 0; i < chart.classes.size(); ++i) chart.classes[i].x = i + 1.0;
+  layout = layOutChart(chart);
+  EXPECT_EQ(layout.legendBox.right, layout.plot.right - 10);
+  EXPECT_EQ(layout.y.max, 20);
+
+  // Flat: the axis grows, on whole ticks, until the bars pass under the box.
+  chart = withMasses(std::vector<double>(20, 10.0), Unit::kCount);
+  chart.dataLabel = "trials";
+  chart.mean = 10;
+  layout = layOutChart(chart);
+  ASSERT_EQ(layout.legend.size(), 2u);
+  EXPECT_EQ(layout.legend[0].label, "trials");
+  EXPECT_EQ(layout.legend[1].swatch, Swatch::kMean);
+  EXPECT_GE(layout.yPixel(10), layout.legendBox.bottom + 4);
+  EXPECT_LT(layout.yPixel(10), layout.legendBox.bottom + 4 + 0.2 * 356);
+  EXPECT_EQ(layout.y.ticks.values.back(), layout.y.max);
 }
 
 }  // namespace

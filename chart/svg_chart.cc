@@ -16,11 +16,12 @@ namespace {
 constexpr const char* kGridColour = "#e6e6e6";
 constexpr const char* kNoteColour = "#444444";
 constexpr const char* kPercentileColour = "#555555";
+// Ink with a white edge, for a label that may stand over a bar.
+constexpr const char* kHaloedInk =
+    " fill=\"#222222\" stroke=\"#ffffff\" stroke-width=\"3\" "
+    "stroke-linejoin=\"round\" paint-order=\"stroke\"";
 constexpr const char* kMeanDashes = "7 4";
 constexpr const char* kPercentileDashes = "2 3";
-// A rough width of one character of the sans-serif font, per unit of its
-// size, to keep long texts inside the picture without measuring them.
-constexpr double kCharacterWidth = 0.6;
 
 // A picture coordinate: two decimals at most, no trailing zeros.
 std::string at(double value) {
@@ -131,22 +132,17 @@ void drawOverlay(const ChartLayout& layout, std::string* svg) {
   *svg += "</g>\n";
 }
 
-bool shown(const ChartLayout& layout, const std::optional<double>& value) {
-  return value && *value >= layout.x.min && *value <= layout.x.max;
-}
-
 void drawMarkers(const DistributionChart& chart, const ChartLayout& layout,
                  std::string* svg) {
   const Rect& plot = layout.plot;
-  if (shown(layout, chart.mean)) {
+  if (layout.shows(chart.mean)) {
     double x = layout.xPixel(*chart.mean);
     *svg +=
         lineElement(x, plot.top, x, plot.bottom, kInkColour, 1.5, kMeanDashes);
     bool roomOnRight = x < plot.right - 110;
     *svg += textElement(roomOnRight ? x + 5 : x - 5, plot.top + 14,
                         "mean = " + formatSignificant(*chart.mean, 4), 12,
-                        roomOnRight ? "start" : "end",
-                        " fill=\"" + std::string(kInkColour) + "\"");
+                        roomOnRight ? "start" : "end", kHaloedInk);
   }
   // The label of the 5th percentile reaches left from its line and that of
   // the 95th right, so that the two never run into each other.
@@ -158,7 +154,7 @@ void drawMarkers(const DistributionChart& chart, const ChartLayout& layout,
   for (const Percentile& percentile :
        {Percentile{chart.percentile5, "P5 = ", true},
         Percentile{chart.percentile95, "P95 = ", false}}) {
-    if (!shown(layout, percentile.value)) continue;
+    if (!layout.shows(percentile.value)) continue;
     double x = layout.xPixel(*percentile.value);
     *svg += lineElement(x, plot.top, x, plot.bottom, kPercentileColour, 1.5,
                         kPercentileDashes);
@@ -238,13 +234,6 @@ void drawTexts(const DistributionChart& chart, const ChartLayout& layout,
   }
 }
 
-enum class Swatch { kBar, kStep, kOverlay, kMean, kPercentile };
-
-struct LegendEntry {
-  Swatch swatch;
-  std::string label;
-};
-
 std::string swatchElement(Swatch swatch, double x, double y) {
   switch (swatch) {
     case Swatch::kBar:
@@ -267,37 +256,18 @@ std::string swatchElement(Swatch swatch, double x, double y) {
   return "";
 }
 
-void drawLegend(const DistributionChart& chart, const ChartLayout& layout,
-                std::string* svg) {
-  std::vector<LegendEntry> entries;
-  if (!chart.dataLabel.empty()) {
-    entries.push_back(
-        {layout.steps ? Swatch::kStep : Swatch::kBar, chart.dataLabel});
-  }
-  if (!layout.overlay.empty() && !chart.overlayLabel.empty()) {
-    entries.push_back({Swatch::kOverlay, chart.overlayLabel});
-  }
-  if (shown(layout, chart.mean)) entries.push_back({Swatch::kMean, "mean"});
-  if (shown(layout, chart.percentile5) || shown(layout, chart.percentile95)) {
-    entries.push_back({Swatch::kPercentile, "percentiles 5 and 95"});
-  }
-  if (entries.empty()) return;
-  std::size_t longest = 0;
-  for (const LegendEntry& entry : entries) {
-    longest = std::max(longest, characterCount(entry.label));
-  }
-  double width = std::min(40 + longest * kCharacterWidth * 12, 360.0);
-  double height = 10 + 18 * entries.size();
-  double left = layout.plot.right - 10 - width;
-  double top = layout.plot.top + 24;
-  *svg += "<rect x=\"" + at(left) + "\" y=\"" + at(top) + "\" width=\"" +
-          at(width) + "\" height=\"" + at(height) +
+void drawLegend(const ChartLayout& layout, std::string* svg) {
+  if (layout.legend.empty()) return;
+  const Rect& box = layout.legendBox;
+  *svg += "<rect x=\"" + at(box.left) + "\" y=\"" + at(box.top) +
+          "\" width=\"" + at(box.right - box.left) + "\" height=\"" +
+          at(box.bottom - box.top) +
           "\" fill=\"#ffffff\" fill-opacity=\"0.9\" stroke=\"#bbbbbb\"/>\n";
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    double y = top + 14 + 18 * i;
-    *svg += swatchElement(entries[i].swatch, left + 8, y);
-    *svg += textElement(left + 38, y + 4, entries[i].label, 12, "start",
-                        " fill=\"" + std::string(kInkColour) + "\"");
+  for (std::size_t i = 0; i < layout.legend.size(); ++i) {
+    double y = box.top + 14 + 18 * i;
+    *svg += swatchElement(layout.legend[i].swatch, box.left + 8, y);
+    *svg += textElement(box.left + 38, y + 4, layout.legend[i].label, 12,
+                        "start", " fill=\"" + std::string(kInkColour) + "\"");
   }
 }
 
@@ -321,7 +291,7 @@ std::string renderSvg(const DistributionChart& chart) {
   drawMarkers(chart, layout, &svg);
   drawAxes(layout, &svg);
   drawTexts(chart, layout, &svg);
-  drawLegend(chart, layout, &svg);
+  drawLegend(layout, &svg);
   svg += "</svg>\n";
   return svg;
 }

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "dicelab/plot_command.h"
 #include "dicelab/simulate_command.h"
 
 namespace dicelab {
@@ -29,6 +30,7 @@ ExitStatus runDicelab(int argc, const char* const* argv,
   app.require_subcommand(1);
   app.fallthrough(false);
   SimulateCommand simulate(app);
+  PlotCommand plot(app);
 
   try {
     app.parse(argc, argv);
@@ -41,12 +43,13 @@ ExitStatus runDicelab(int argc, const char* const* argv,
     // CLI11 would only say that a subcommand is required.
     if (app.get_subcommands().empty() && argc > 1 && argv[1][0] != '-') {
       message = std::string("'") + argv[1] +
-                "' is not a dicelab command; the commands are: simulate";
+                "' is not a dicelab command; the commands are: simulate, plot";
     }
     reportUsageError(streams, commandName(app), message);
     return ExitStatus::kUsageError;
   }
   if (simulate.chosen()) return simulate.run(streams);
+  if (plot.chosen()) return plot.run(streams);
   return ExitStatus::kUsageError;  // require_subcommand rules this out
 }
 

@@ -10,7 +10,8 @@ namespace {
 // 10^15 reads as "1e15" where the limit is a power of ten.
 std::string limitText(std::uint64_t value) {
   std::string digits = std::to_string(value);
-  if (digits.size() > 7 && digits.find_first_not_of('0', 1) == std::string::npos &&
+  if (digits.size() > 7 &&
+      digits.find_first_not_of('0', 1) == std::string::npos &&
       digits[0] == '1') {
     return "10^" + std::to_string(digits.size() - 1);
   }
@@ -28,6 +29,10 @@ void addSettingOptions(CLI::App& command, SettingOptions* options) {
                       std::to_string(dice::kMaxFaces))
       ->type_name("NdF")
       ->required();
+  addSettingModifiers(command, options);
+}
+
+void addSettingModifiers(CLI::App& command, SettingOptions* options) {
   command
       .add_option("-e,--extra", options->extraDice,
                   "Extra dice for every surviving group, from 0 to F-2; a "
@@ -71,6 +76,13 @@ void addFormatOption(CLI::App& command, OutputFormat* format) {
           "distribution")
       ->type_name("text|json|csv")
       ->check(CLI::IsMember({"text", "json", "csv"}).description(""));
+}
+
+void addPlotOption(CLI::App& command, std::string* file) {
+  command
+      .add_option("--plot", *file,
+                  "Also draw the distribution as an SVG chart in this file")
+      ->type_name("FILE.svg");
 }
 
 bool resolveCount(const std::string& name, const std::string& text,

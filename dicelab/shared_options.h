@@ -22,6 +22,9 @@ struct SettingOptions {
 
 // The positional NdF, --extra and --rule.
 void addSettingOptions(CLI::App& command, SettingOptions* options);
+// --extra and --rule alone, for a command whose positional may be a setting
+// or something else.
+void addSettingModifiers(CLI::App& command, SettingOptions* options);
 // Checks the setting against the engine's limits (see parseSetting).
 bool resolveSetting(const SettingOptions& options,
                     dice::EngineSettings* settings, std::string* error);
@@ -31,6 +34,9 @@ void addLawOption(CLI::App& command, Law* law);
 
 // --format text|json|csv, text unless given.
 void addFormatOption(CLI::App& command, OutputFormat* format);
+
+// --plot FILE.svg: also draw the distribution as a chart in that file.
+void addPlotOption(CLI::App& command, std::string* file);
 
 // Reads a count given as `text` to option `name` (in any form that
 // parseWholeNumber takes) and checks it lies in [low, high]; on failure puts

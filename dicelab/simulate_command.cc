@@ -7,8 +7,11 @@
 #include <random>
 #include <thread>
 
+#include "dicelab/chart_file.h"
+#include "dicelab/dice_notation.h"
 #include "dicelab/interrupt.h"
 #include "dicelab/progress_line.h"
+#include "dicelab/result_chart.h"
 #include "dicelab/result_folder.h"
 #include "dicelab/simulation.h"
 
@@ -28,6 +31,20 @@ std::uint64_t freshSeed(Law law) {
   std::uint64_t seed = entropy();
   if (law == Law::kFair) seed = seed << 32 | entropy();
   return seed;
+}
+
+// The chart of the valid results of `record`; false, said on `streams.err`,
+// when there is none or the file cannot be written.
+bool plotResults(const SimulationRecord& record, const std::string& file,
+                 ProgramStreams& streams) {
+  if (record.validResults.empty()) {
+    reportFailure(streams, "no valid trial to draw in " + file);
+    return false;
+  }
+  std::string title = settingName(record.settings) + ": " +
+                      std::to_string(record.summary.trials) + " trials, " +
+                      lawName(record.law) + " law";
+  return writeChart(chartOfResults(record.validResults, title), file, streams);
 }
 
 }  // namespace
@@ -71,6 +88,7 @@ SimulateCommand::SimulateCommand(CLI::App& app) {
                    "Also write data.dat and stat.dat, as dicetrial does, in "
                    "this folder (made if missing)")
       ->type_name("DIR");
+  addPlotOption(*command_, &plotFile_);
 }
 
 ExitStatus SimulateCommand::run(ProgramStreams& streams) {
@@ -80,8 +98,8 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
   if (!resolveSetting(setting_, &request.settings, &error) ||
       !resolveCount("--trials", trials_, 1, kMaxTrials, &request.trials,
                     &error) ||
-      (!seed_.empty() && !resolveCount("--seed", seed_, 0, UINT64_MAX,
-                                       &request.seed, &error))) {
+      (!seed_.empty() &&
+       !resolveCount("--seed", seed_, 0, UINT64_MAX, &request.seed, &error))) {
     reportUsageError(streams, name, error);
     return ExitStatus::kUsageError;
   }
@@ -96,6 +114,11 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
   request.threads = law_ == Law::kEngine ? 1
                     : threadsGiven       ? threads_
                                          : availableCores();
+  if (plotFile_ == "-") {
+    reportUsageError(streams, name,
+                     "--plot needs a file: standard output takes the report");
+    return ExitStatus::kUsageError;
+  }
   bool seedDrawn = seed_.empty();
   if (seedDrawn) request.seed = freshSeed(law_);
 
@@ -127,10 +150,14 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
   streams.out << formatReport(record, format_) << std::flush;
   bool written = static_cast<bool>(streams.out);
   if (!written) {
-    reportFailure(streams, "the report could not be written to standard output");
+    reportFailure(streams,
+                  "the report could not be written to standard output");
   }
   if (folder && !folder->finish(request.settings, &error)) {
     reportFailure(streams, error);
+    written = false;
+  }
+  if (!plotFile_.empty() && !plotResults(record, plotFile_, streams)) {
     written = false;
   }
   // A lost result weighs more than the interruption.

@@ -33,6 +33,7 @@ class SimulateCommand {
   std::string seed_;
   int threads_ = 0;
   std::string dataDir_;
+  std::string plotFile_;
 };
 
 // The processors this process may run on.

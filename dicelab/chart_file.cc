@@ -1,0 +1,31 @@
+#include "dicelab/chart_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "chart/svg_chart.h"
+
+namespace dicelab {
+
+bool writeChart(const chart::DistributionChart& chart, const std::string& path,
+                ProgramStreams& streams) {
+  std::string svg = chart::renderSvg(chart);
+  if (path == "-") {
+    streams.out << svg << std::flush;
+    if (streams.out) return true;
+    reportFailure(streams, "the chart could not be written to standard output");
+    return false;
+  }
+  errno = 0;
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << svg;
+  file.close();
+  if (file) return true;
+  std::string reason =
+      errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : "";
+  reportFailure(streams, "could not write the chart to " + path + reason);
+  return false;
+}
+
+}  // namespace dicelab

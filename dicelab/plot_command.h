@@ -1,0 +1,44 @@
+// dicelab plot: the distribution of a run or of a setting as an SVG chart.
+//
+// From a folder (the current one unless given): the classes of s_data.dat
+// when it is there, else the results of data.dat, with the settings and
+// count of stat.dat in the title; --exact draws the exact law of those
+// settings (the engine's face law) over them. From a setting (NdF with
+// --extra, --rule, --law): its exact law.
+#ifndef DICELAB_PLOT_COMMAND_H_
+#define DICELAB_PLOT_COMMAND_H_
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "dicelab/exit_status.h"
+#include "dicelab/law.h"
+#include "dicelab/program_streams.h"
+#include "dicelab/shared_options.h"
+
+namespace dicelab {
+
+class PlotCommand {
+ public:
+  // Adds the subcommand and its options to `app`, which must outlive this.
+  explicit PlotCommand(CLI::App& app);
+
+  bool chosen() const { return command_->parsed(); }
+  ExitStatus run(ProgramStreams& streams);
+
+ private:
+  ExitStatus plotFolder(const std::string& folder, ProgramStreams& streams);
+
+  CLI::App* command_;
+  std::string source_;
+  SettingOptions setting_;
+  Law law_ = Law::kFair;
+  std::string output_ = "chart.svg";
+  bool exact_ = false;
+  bool atLeast_ = false;
+  std::string title_;
+};
+
+}  // namespace dicelab
+
+#endif  // DICELAB_PLOT_COMMAND_H_

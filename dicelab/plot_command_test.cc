@@ -1,0 +1,195 @@
+// dicelab plot and simulate --plot, run in this process as the command line
+// reaches them; the charts are looked at as rsvg-convert draws them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "chart/chart_layout.h"
+#include "chart/testing/rendered_chart.h"
+#include "common/file_system.h"
+#include "dice/result_files.h"
+#include "dicelab/dicelab_main.h"
+#include "dicelab/result_chart.h"
+#include "tests/process_runner.h"
+
+namespace dicelab {
+namespace {
+
+struct Outcome {
+  ExitStatus status;
+  std::string out;
+  std::string err;
+};
+
+Outcome runWith(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "dicelab");
+  std::vector<const char*> pointers;
+  for (const std::string& argument : arguments)
+    pointers.push_back(argument.c_str());
+  std::ostringstream out;
+  std::ostringstream err;
+  ProgramStreams streams{out, err, 0};
+  ExitStatus status =
+      runDicelab(static_cast<int>(pointers.size()), pointers.data(), streams);
+  return {status, out.str(), err.str()};
+}
+
+// stat.dat and data.dat as dicetrial leaves them for these results of 2D6
+// with one extra die.
+void writeRun(const TempDir& dir, const std::vector<double>& results) {
+  common::DirectoryFileSystem files;
+  common::OutputStream data = files.createTextFile(dir.file("data.dat"));
+  data.setFixedNotation();
+  dice::RunningStats stats;
+  for (double result : results) {
+    dice::writeResultRecord(data, result);
+    stats.add(result);
+  }
+  common::OutputStream stat = files.createTextFile(dir.file("stat.dat"));
+  dice::writeStatFile(stat, dice::StatSettings{2, 6, 1, 0}, stats);
+}
+
+bool isBar(chart::testing::Rgb pixel) {
+  return std::abs(pixel.red - 0x5b) <= 30 &&
+         std::abs(pixel.green - 0x8f) <= 30 &&
+         std::abs(pixel.blue - 0xc7) <= 30;
+}
+
+TEST(PlotCommandTest, BarsOfAFolderStandWhereItsResultsAre) {
+  TempDir dir;
+  writeRun(dir, {3, 7, 7, 5, 7, 3, 12, 7});
+  Outcome outcome = runWith({"plot", dir.path(), "-o", "-"});
+  ASSERT_EQ(outcome.status, ExitStatus::kDone) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_NE(outcome.out.find("<title>2d6 +1: 8 trials</title>"),
+            std::string::npos);
+
+  // The layout of the chart of these counts, to find the columns; beside
+  // the middle of each class, where the percentile markers stand.
+  ResultHistogram results;
+  for (std::int64_t result : {3, 7, 7, 5, 7, 3, 12, 7}) results.add(result);
+  chart::ChartLayout layout =
+      chart::layOutChart(chartOfResults(results, "2d6 +1: 8 trials"));
+  chart::testing::Picture picture = chart::testing::renderSvgPicture(outcome.out);
+  double pixelsPerTrial = (layout.plot.bottom - layout.plot.top) / layout.y.max;
+  for (int result = 3; result <= 12; ++result) {
+    int count = result == 3 ? 2 : result == 5 ? 1 : result == 7 ? 4 : result == 12;
+    int x = static_cast<int>(layout.xPixel(result + 0.3));
+    int barRows = 0;
+    for (int y = static_cast<int>(layout.plot.top); y < layout.plot.bottom; ++y) {
+      barRows += isBar(picture.at(x, y));
+    }
+    EXPECT_NEAR(barRows, count * pixelsPerTrial, 1.5) << "result " << result;
+  }
+}
+
+TEST(PlotCommandTest, WritesTheFileAndDrawsAtLeastOnRequest) {
+  TempDir dir;
+  writeRun(dir, {3, 4, 4, 6});
+  std::string file = dir.file("mine.svg");
+  Outcome outcome = runWith({"plot", dir.path(), "-o", file, "--at-least",
+                             "--title", "Two dice & one more"});
+  ASSERT_EQ(outcome.status, ExitStatus::kDone) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+  std::string svg = dir.read("mine.svg");
+  EXPECT_NE(svg.find("<title>Two dice &amp; one more</title>"),
+            std::string::npos);
+  EXPECT_NE(svg.find(">P(result \u2265 r)</text>"), std::string::npos);
+  EXPECT_NE(svg.find("<path d="), std::string::npos);  // a step line
+}
+
+TEST(PlotCommandTest, UnusableFoldersAndOptionsAreRefused) {
+  TempDir dir;
+  struct Row {
+    const char* what;
+    std::string statDat;  // empty: no stat.dat
+    std::string dataDat;
+    std::vector<std::string> options;
+    ExitStatus status;
+    std::string message;
+  };
+  const std::string stat =
+      "2D6/\x92\xc7\x89\xc1:1/\x8f\x43\x90\xb3:0\r\n3.000000\r\n"
+      "4.000000\r\n5.000000\r\n3.000000\r\n";
+  const Row rows[] = {
+      {"no stat.dat",
+       "",
+       "",
+       {},
+       ExitStatus::kUsageError,
+       "dicelab: cannot read " + dir.file("stat.dat") + "\n"},
+      {"too few results",
+       stat,
+       "3.000000\r\n4.000000\r\n",
+       {},
+       ExitStatus::kUsageError,
+       "dicelab: " + dir.file("data.dat") +
+           " holds fewer results than stat.dat counts\n"},
+      {"a result outside the extremes",
+       stat,
+       "3.000000\r\n4.000000\r\n9.000000\r\n",
+       {},
+       ExitStatus::kUsageError,
+       "dicelab: " + dir.file("data.dat") +
+           " holds a result that is not a whole number between the minimum and "
+           "maximum of stat.dat\n"},
+      {"a count of 0",
+       "2D6/x\r\n0.000000\r\n-1.#IND00\r\n0.000000\r\n0.000000\r\n",
+       "",
+       {},
+       ExitStatus::kUsageError,
+       "dicelab: " + dir.file("stat.dat") +
+           " is damaged: it needs a settings line, a count of 1 or more, a "
+           "mean, a "
+           "maximum and a minimum not above it\n"},
+      {"--extra with a folder",
+       stat,
+       "3.000000\r\n4.000000\r\n5.000000\r\n",
+       {"--extra", "1"},
+       ExitStatus::kUsageError,
+       "dicelab plot: --extra goes with a setting, not with a folder\n"
+       "Run 'dicelab plot --help' for the usage.\n"},
+      {"an unwritable chart",
+       stat,
+       "3.000000\r\n4.000000\r\n5.000000\r\n",
+       {"-o", dir.file("missing/chart.svg")},
+       ExitStatus::kOutputFailed,
+       "dicelab: could not write the chart to " +
+           dir.file("missing/chart.svg") + " (No such file or directory)\n"},
+  };
+  for (const Row& row : rows) {
+    std::remove(dir.file("stat.dat").c_str());
+    if (!row.statDat.empty()) dir.write("stat.dat", row.statDat);
+    dir.write("data.dat", row.dataDat);
+    std::vector<std::string> arguments = {"plot", dir.path()};
+    arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+    Outcome outcome = runWith(arguments);
+    EXPECT_EQ(outcome.status, row.status) << row.what;
+    EXPECT_EQ(outcome.err, row.message) << row.what;
+    EXPECT_EQ(outcome.out, "") << row.what;
+  }
+}
+
+TEST(PlotCommandTest, SimulateDrawsItsResultsAfterTheReport) {
+  TempDir dir;
+  Outcome outcome =
+      runWith({"simulate", "2d6", "--trials", "2000", "--seed", "5", "--format",
+               "csv", "--plot", dir.file("run.svg")});
+  ASSERT_EQ(outcome.status, ExitStatus::kDone) << outcome.err;
+  EXPECT_EQ(outcome.out.rfind("result,count,probability,at_least\n", 0), 0u);
+  std::string svg = dir.read("run.svg");
+  EXPECT_NE(svg.find("<title>2d6: 2000 trials, fair law</title>"),
+            std::string::npos);
+  chart::testing::Picture picture = chart::testing::renderSvgPicture(svg);
+  EXPECT_EQ(picture.width(), 800);
+
+  Outcome toStandardOutput =
+      runWith({"simulate", "2d6", "--trials", "10", "--plot", "-"});
+  EXPECT_EQ(toStandardOutput.status, ExitStatus::kUsageError);
+  EXPECT_EQ(toStandardOutput.out, "");
+}
+
+}  // namespace
+}  // namespace dicelab

@@ -1,0 +1,51 @@
+// The charts of dicelab's results: whole-number results counted by a
+// simulation or read from data.dat, and the classes of a frequency table
+// from s_data.dat. The mean and the percentiles 5 and 95 are marked.
+#ifndef DICELAB_RESULT_CHART_H_
+#define DICELAB_RESULT_CHART_H_
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "chart/distribution_chart.h"
+#include "dicelab/result_histogram.h"
+
+namespace dicelab {
+
+// One line of s_data.dat: the value written for a class and its count.
+struct ClassCount {
+  double midpoint = 0;
+  double count = 0;
+};
+
+// Bars of width 1 at every result, with the sample's mean and nearest-rank
+// percentiles (as simulate reports them). REQUIRES: !results.empty().
+chart::DistributionChart chartOfResults(const ResultHistogram& results,
+                                        const std::string& title);
+
+// Bars over the classes of a frequency table of width `classWidth`, as
+// dicefreq writes them: class k holds the whole-number results from
+// minimum + k * width to minimum + k * width + width - 1 and is written with
+// the midpoint minimum + k * width + width / 2 (the half rounded down), so a
+// bar spans its results from the lower to the upper. The percentiles are
+// those of the classes (the middle of the class that holds them); the mean
+// is `mean` when given, else that of the class middles.
+// REQUIRES: classes ascending, counts >= 0 and not all 0, classWidth >= 1.
+chart::DistributionChart chartOfClasses(std::span<const ClassCount> classes,
+                                        std::int32_t classWidth,
+                                        std::optional<double> mean,
+                                        const std::string& title);
+
+// The width of the classes of a frequency table: the greatest common divisor
+// of the steps between its midpoints, or `fallback` for a single class.
+std::int32_t classWidthOf(std::span<const ClassCount> classes,
+                          std::int32_t fallback);
+
+// Draws P(result >= r) instead of the counts (see DistributionChart).
+void showAtLeast(chart::DistributionChart* chart);
+
+}  // namespace dicelab
+
+#endif  // DICELAB_RESULT_CHART_H_
