@@ -2,6 +2,7 @@
 // reaches them; the charts are looked at as rsvg-convert draws them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -77,11 +78,12 @@ TEST(PlotCommandTest, BarsOfAFolderStandWhereItsResultsAre) {
   for (int result = 3; result <= 12; ++result) {
     int count = result == 3 ? 2 : result == 5 ? 1 : result == 7 ? 4 : result == 12;
     int x = static_cast<int>(layout.xPixel(result + 0.3));
+    // Below the mean's label.
+    int top = static_cast<int>(layout.plot.top) + 20;
     int barRows = 0;
-    for (int y = static_cast<int>(layout.plot.top); y < layout.plot.bottom; ++y) {
-      barRows += isBar(picture.at(x, y));
-    }
-    EXPECT_NEAR(barRows, count * pixelsPerTrial, 1.5) << "result " << result;
+    for (int y = top; y < layout.plot.bottom; ++y) barRows += isBar(picture.at(x, y));
+    EXPECT_NEAR(barRows, std::min(count * pixelsPerTrial, layout.plot.bottom - top), 1.5)
+        << "result " << result;
   }
 }
 
