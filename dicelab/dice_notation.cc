@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "dicelab/text_join.h"
+
 namespace dicelab {
 
 namespace {
@@ -37,27 +39,28 @@ bool parseSetting(std::string_view diceAndFaces, std::int32_t extraDice,
   if (d == std::string_view::npos ||
       !readCount(diceAndFaces.substr(0, d), &diceCount) ||
       !readCount(diceAndFaces.substr(d + 1), &faces)) {
-    *error = "'" + std::string(diceAndFaces) +
-             "' is not a setting of the form NdF, such as 4d6";
+    *error = joinText({"'", diceAndFaces,
+                       "' is not a setting of the form NdF, such as 4d6"});
     return false;
   }
   if (diceCount > dice::kMaxDice) {
-    *error = "the number of dice must be from 0 to " +
-             std::to_string(dice::kMaxDice) + ", not " +
-             std::string(diceAndFaces.substr(0, d));
+    *error = joinText({"the number of dice must be from 0 to ",
+                       std::to_string(dice::kMaxDice), ", not ",
+                       diceAndFaces.substr(0, d)});
     return false;
   }
   if (faces < dice::kMinFaces || faces > dice::kMaxFaces) {
-    *error = "the number of faces must be from " +
-             std::to_string(dice::kMinFaces) + " to " +
-             std::to_string(dice::kMaxFaces) + ", not " +
-             std::string(diceAndFaces.substr(d + 1));
+    *error = joinText({"the number of faces must be from ",
+                       std::to_string(dice::kMinFaces), " to ",
+                       std::to_string(dice::kMaxFaces), ", not ",
+                       diceAndFaces.substr(d + 1)});
     return false;
   }
   if (extraDice > faces - 2) {
-    *error = "--extra must be at most the faces less 2 (" +
-             std::to_string(faces - 2) + " for d" + std::to_string(faces) +
-             "), not " + std::to_string(extraDice);
+    *error = joinText({"--extra must be at most the faces less 2 (",
+                       std::to_string(faces - 2), " for d",
+                       std::to_string(faces), "), not ",
+                       std::to_string(extraDice)});
     return false;
   }
   settings->diceCount = static_cast<std::int32_t>(diceCount);
@@ -71,8 +74,8 @@ bool parseSetting(std::string_view diceAndFaces, std::int32_t extraDice,
 }
 
 std::string settingName(const dice::EngineSettings& settings) {
-  std::string name = std::to_string(settings.diceCount) + "d" +
-                     std::to_string(settings.faces);
+  std::string name = joinText({std::to_string(settings.diceCount), "d",
+                               std::to_string(settings.faces)});
   if (settings.extraDice > 0) {
     name += " +" + std::to_string(settings.extraDice);
   } else if (settings.extraDice < 0) {

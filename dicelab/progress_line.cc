@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "dicelab/number_format.h"
+#include "dicelab/text_join.h"
 
 namespace dicelab {
 
@@ -16,10 +17,10 @@ std::string formatDuration(double seconds) {
   std::uint64_t hours = whole / 3600;
   std::uint64_t minutes = whole / 60 % 60;
   std::uint64_t rest = whole % 60;
-  std::string text = hours > 0 ? std::to_string(hours) + ":" : "";
-  text += (hours > 0 && minutes < 10 ? "0" : "") + std::to_string(minutes);
-  text += (rest < 10 ? ":0" : ":") + std::to_string(rest);
-  return text;
+  return joinText({hours > 0 ? std::to_string(hours) + ":" : "",
+                   hours > 0 && minutes < 10 ? "0" : "",
+                   std::to_string(minutes), rest < 10 ? ":0" : ":",
+                   std::to_string(rest)});
 }
 
 }  // namespace
@@ -33,14 +34,15 @@ std::string formatProgressLine(std::uint64_t played, std::uint64_t total,
   double rate = rated ? static_cast<double>(played) / elapsedSeconds : 0;
   std::string percent = std::to_string(static_cast<int>(fraction * 100));
   std::string parts[] = {
-      std::string(4 - std::min<std::size_t>(3, percent.size()), ' ') +
-          percent + "%",
-      "  " + formatCompactCount(static_cast<double>(played)) + "/" +
-          formatCompactCount(static_cast<double>(total)) + " trials",
-      "  " + (rated ? formatCompactCount(rate) : std::string("--")) + "/s",
-      "  " + (rated ? formatDuration(static_cast<double>(total - played) / rate)
-                    : std::string("--")) +
-          " left",
+      joinText({std::string(4 - std::min<std::size_t>(3, percent.size()), ' '),
+                percent, "%"}),
+      joinText({"  ", formatCompactCount(static_cast<double>(played)), "/",
+                formatCompactCount(static_cast<double>(total)), " trials"}),
+      joinText({"  ", rated ? formatCompactCount(rate) : "--", "/s"}),
+      joinText({"  ",
+                rated ? formatDuration(static_cast<double>(total - played) / rate)
+                      : "--",
+                " left"}),
   };
   // The bar takes what the figures leave, between 10 and 30 columns.
   std::string figures;
@@ -52,8 +54,8 @@ std::string formatProgressLine(std::uint64_t played, std::uint64_t total,
   if (figures.empty()) return "";
   std::size_t barWidth = std::min<std::size_t>(30, room - figures.size() - 2);
   std::size_t filled = static_cast<std::size_t>(fraction * barWidth);
-  return "[" + std::string(filled, '#') + std::string(barWidth - filled, '.') +
-         "]" + figures;
+  return joinText({"[", std::string(filled, '#'),
+                   std::string(barWidth - filled, '.'), "]", figures});
 }
 
 ProgressLine::ProgressLine(std::ostream& terminal, int width,
