@@ -104,10 +104,14 @@ bool Cp932DisplaySink::close() {
   return target_->close() && ok;
 }
 
-std::unique_ptr<ByteSink> makeStandardOutputSink() {
-  auto exact = std::make_unique<FdSink>(STDOUT_FILENO, false);
-  if (!isatty(STDOUT_FILENO)) return exact;
+std::unique_ptr<ByteSink> makeDisplaySink(int fd) {
+  auto exact = std::make_unique<FdSink>(fd, false);
+  if (!isatty(fd)) return exact;
   return std::make_unique<Cp932DisplaySink>(std::move(exact));
+}
+
+std::unique_ptr<ByteSink> makeStandardOutputSink() {
+  return makeDisplaySink(STDOUT_FILENO);
 }
 
 }  // namespace common

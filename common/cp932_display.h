@@ -25,8 +25,11 @@ class Cp932DisplaySink : public ByteSink {
   int heldLeadByte_ = -1;
 };
 
-// The sink for standard output: converting to UTF-8 when it is a terminal,
-// the exact bytes otherwise.
+// The sink for the descriptor `fd` (not owned): converting to UTF-8 when it
+// is a terminal, the exact bytes otherwise.
+std::unique_ptr<ByteSink> makeDisplaySink(int fd);
+
+// makeDisplaySink of standard output.
 std::unique_ptr<ByteSink> makeStandardOutputSink();
 
 }  // namespace common

@@ -37,6 +37,10 @@ enum class ExitStatus : int {
   kOutputNotWritten = 6,
   // stat.dat holds no count above 0, or lacks a number it should hold.
   kDamagedFile = -1,
+  // An argument other than --help or --version; nothing was read or touched.
+  // It shares its number with kMissingFile: 2 is a usage error's status in
+  // every program of the system.
+  kUsageError = 2,
 };
 
 class FrequencyAnalysis {

@@ -15,6 +15,8 @@ enum class ExitStatus : int {
   kCompleted = 0,
   // Standard input ended before every answer was in; no file was touched.
   kInputEnded = 1,
+  // An argument other than --help or --version; nothing was asked or touched.
+  kUsageError = 2,
 };
 
 // Runs the experiment; returns the process exit status. The result files are

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/testing/text_search.h"
 #include "tests/process_runner.h"
@@ -58,6 +59,73 @@ TEST(EndToEndTest, DicefreqCountsWhatDicetrialLeft) {
   }
   EXPECT_EQ(counted, 500);
   EXPECT_GT(lines, 1u);
+}
+
+// --help, --version and any other argument: an answer, a status, and no
+// question asked or file touched, though answers wait on standard input.
+TEST(EndToEndTest, CommandLineIsAnsweredWithoutTouchingAFile) {
+  const std::string usage = "\x8E\x67\x82\xA2\x95\xFB: ";  // "使い方: "
+  const std::string unknown =
+      ": \x95\x73\x96\xBE\x82\xC8\x88\xF8\x90\x94\x82\xC5\x82\xB7: ";  // "不明な引数です"
+  struct Row {
+    const char* program;
+    std::vector<std::string> arguments;
+    int status;
+    std::string outputStart;
+    std::string errors;
+  };
+  const Row rows[] = {
+      {DICETRIAL_PATH,
+       {"--help"},
+       0,
+       usage + "dicetrial [--help | --version]\r\n\r\n",
+       ""},
+      {DICEFREQ_PATH,
+       {"--help"},
+       0,
+       usage + "dicefreq [--help | --version]\r\n\r\n",
+       ""},
+      {DICETRIAL_PATH, {"--version"}, 0, "dicetrial 1.0\r\n", ""},
+      {DICEFREQ_PATH, {"--version"}, 0, "dicefreq 1.0\r\n", ""},
+      {DICETRIAL_PATH,
+       {"--trials", "5"},
+       2,
+       "",
+       "dicetrial" + unknown + "--trials\r\n" + usage +
+           "dicetrial [--help | --version]\r\n"},
+      {DICEFREQ_PATH,
+       {"-h"},
+       2,
+       "",
+       "dicefreq" + unknown + "-h\r\n" + usage +
+           "dicefreq [--help | --version]\r\n"},
+      {DICEFREQ_PATH,
+       {"--help", "--version"},
+       2,
+       "",
+       "dicefreq" + unknown + "--help\r\n" + usage +
+           "dicefreq [--help | --version]\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.program) + " " + row.arguments[0]);
+    TempDir dir;
+    dir.write("data.dat", "3.000000\r\n");
+    ProcessOptions options;
+    options.arguments = row.arguments;
+    options.input = "6 4 1 2 0 5\n3\n";
+    options.workDir = dir.path();
+    options.stderrFile = dir.file("errors");
+    ProcessResult run = runProgram(row.program, options);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, row.status);
+    EXPECT_TRUE(run.output.starts_with(row.outputStart)) << run.output;
+    EXPECT_EQ(row.outputStart.empty(), run.output.empty());
+    EXPECT_EQ(countOf(run.output, "\n"), countOf(run.output, "\r\n"));
+    EXPECT_EQ(dir.read("errors"), row.errors);
+    EXPECT_EQ(dir.read("data.dat"), "3.000000\r\n");
+    EXPECT_FALSE(dir.exists("stat.dat"));
+    EXPECT_FALSE(dir.exists("s_data.dat"));
+  }
 }
 
 }  // namespace
