@@ -1,8 +1,10 @@
 #include "dicelab/folder_results.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/file_system.h"
+#include "dicelab/result_chart.h"
 
 namespace dicelab {
 namespace {
@@ -66,6 +68,44 @@ bool readData(common::FileSystem& files, const std::string& path,
   return true;
 }
 
+// The classes of s_data.dat; true with no class when there is no such file.
+bool readClasses(common::FileSystem& files, const std::string& path,
+                 FolderResults* contents, std::string* error) {
+  common::InputStream table = files.openTextFileForReading(path);
+  if (!table.isOpen()) return true;
+  std::optional<std::vector<dice::FrequencyLine>> lines = dice::readFrequencyFile(table);
+  double counted = 0;
+  bool ordered = lines && !lines->empty();
+  for (std::size_t i = 0; ordered && i < lines->size(); ++i) {
+    const dice::FrequencyLine& line = (*lines)[i];
+    ordered = line.count >= 0 && line.midpoint == std::floor(line.midpoint) &&
+              line.midpoint >= contents->minimum &&
+              line.midpoint - contents->minimum <= kWidestSpan &&
+              (i == 0 || line.midpoint > (*lines)[i - 1].midpoint);
+    counted += line.count;
+  }
+  if (!ordered) {
+    *error = path + " is damaged: it needs lines of a class and its count, in "
+                    "ascending order from the minimum of stat.dat";
+    return false;
+  }
+  // dicetrial leaves an older table in place: it must count this run.
+  if (counted != contents->count) {
+    *error = path + " counts " + std::to_string(static_cast<std::uint64_t>(counted)) +
+             " results where stat.dat counts " +
+             std::to_string(static_cast<std::uint64_t>(contents->count)) +
+             ": it belongs to another run (remove it to draw data.dat)";
+    return false;
+  }
+  contents->classes = std::move(*lines);
+  // A single class reaches at least from the minimum to the maximum.
+  double single = 2 * (contents->classes[0].midpoint - contents->minimum) + 1;
+  contents->classWidth = classWidthOf(
+      contents->classes,
+      static_cast<std::int32_t>(std::max(single, contents->maximum - contents->minimum + 1)));
+  return true;
+}
+
 }  // namespace
 
 bool readFolderResults(const std::string& folder, FolderResults* contents,
@@ -73,8 +113,11 @@ bool readFolderResults(const std::string& folder, FolderResults* contents,
   common::DirectoryFileSystem files;
   std::string base =
       folder.empty() || folder.back() == '/' ? folder : folder + "/";
-  return readStat(files, base + "stat.dat", contents, error) &&
-         readData(files, base + "data.dat", contents, error);
+  if (!readStat(files, base + "stat.dat", contents, error) ||
+      !readClasses(files, base + "s_data.dat", contents, error)) {
+    return false;
+  }
+  return !contents->classes.empty() || readData(files, base + "data.dat", contents, error);
 }
 
 }  // namespace dicelab

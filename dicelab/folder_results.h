@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "dice/frequency_file.h"
 #include "dice/result_files.h"
-#include "dicelab/result_chart.h"
 #include "dicelab/result_histogram.h"
 
 namespace dicelab {
@@ -24,7 +24,8 @@ struct FolderResults {
   double minimum = 0;
   double maximum = 0;
   // From s_data.dat, ascending, when it was there; else empty.
-  std::vector<ClassCount> classes;
+  std::vector<dice::FrequencyLine> classes;
+  std::int32_t classWidth = 1;
   // From data.dat when s_data.dat was not there.
   ResultHistogram results;
 };

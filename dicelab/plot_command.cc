@@ -33,8 +33,12 @@ std::string folderTitle(const FolderResults& folder) {
                      .extraDice = folder.settings->extraDice,
                      .correctionRule = folder.settings->correctionRule == 1});
   }
-  return setting + ": " +
-         std::to_string(static_cast<std::uint64_t>(folder.count)) + " trials";
+  std::string title =
+      setting + ": " + std::to_string(static_cast<std::uint64_t>(folder.count)) + " trials";
+  if (!folder.classes.empty()) {
+    title += ", classes of " + std::to_string(folder.classWidth);
+  }
+  return title;
 }
 
 }  // namespace
@@ -92,7 +96,10 @@ ExitStatus PlotCommand::plotFolder(const std::string& folder,
     return ExitStatus::kUsageError;
   }
   std::string title = title_.empty() ? folderTitle(contents) : title_;
-  chart::DistributionChart chart = chartOfResults(contents.results, title);
+  chart::DistributionChart chart =
+      contents.classes.empty()
+          ? chartOfResults(contents.results, title)
+          : chartOfClasses(contents.classes, contents.classWidth, contents.mean, title);
   if (atLeast_) showAtLeast(&chart);
   return writeChart(chart, output_, streams) ? ExitStatus::kDone
                                              : ExitStatus::kOutputFailed;

@@ -87,6 +87,37 @@ TEST(PlotCommandTest, BarsOfAFolderStandWhereItsResultsAre) {
   }
 }
 
+TEST(PlotCommandTest, AFrequencyTableIsDrawnInItsClasses) {
+  TempDir dir;
+  writeRun(dir, {4, 9, 14, 11, 10});
+  // As dicefreq writes it for a width of 3: classes from 4, 7, 10 and 13.
+  dir.write("s_data.dat",
+            "5.000000,1.000000\r\n8.000000,1.000000\r\n11.000000,2.000000\r\n"
+            "14.000000,1.000000\r\n");
+  Outcome outcome = runWith({"plot", dir.path(), "-o", "-"});
+  ASSERT_EQ(outcome.status, ExitStatus::kDone) << outcome.err;
+  EXPECT_NE(outcome.out.find("<title>2d6 +1: 5 trials, classes of 3</title>"),
+            std::string::npos);
+  std::vector<dice::FrequencyLine> lines = {{5, 1}, {8, 1}, {11, 2}, {14, 1}};
+  chart::ChartLayout layout = chart::layOutChart(
+      chartOfClasses(lines, 3, 9.6, "2d6 +1: 5 trials, classes of 3"));
+  EXPECT_EQ(layout.x.min, 3.5);
+  EXPECT_EQ(layout.x.max, 15.5);
+  chart::testing::Picture picture = chart::testing::renderSvgPicture(outcome.out);
+  // Below the legend, which keeps clear of the bars.
+  int top = static_cast<int>(layout.legendBox.bottom) + 1;
+  double pixelsPerTrial = (layout.plot.bottom - layout.plot.top) / layout.y.max;
+  // Each bar spans its three results, from the lower to the upper.
+  for (auto [result, count] : {std::pair{4.0, 1}, {6.4, 1}, {7.0, 1}, {9.4, 1}, {10.0, 2},
+                               {12.4, 2}, {13.0, 1}, {15.4, 1}}) {
+    int x = static_cast<int>(layout.xPixel(result));
+    int barRows = 0;
+    for (int y = top; y < layout.plot.bottom; ++y) barRows += isBar(picture.at(x, y));
+    EXPECT_NEAR(barRows, std::min(count * pixelsPerTrial, layout.plot.bottom - top), 1.5)
+        << "result " << result;
+  }
+}
+
 TEST(PlotCommandTest, WritesTheFileAndDrawsAtLeastOnRequest) {
   TempDir dir;
   writeRun(dir, {3, 4, 4, 6});
@@ -108,63 +139,54 @@ TEST(PlotCommandTest, UnusableFoldersAndOptionsAreRefused) {
     const char* what;
     std::string statDat;  // empty: no stat.dat
     std::string dataDat;
+    std::string sDataDat;  // empty: no s_data.dat
     std::vector<std::string> options;
     ExitStatus status;
     std::string message;
   };
-  const std::string stat =
-      "2D6/\x92\xc7\x89\xc1:1/\x8f\x43\x90\xb3:0\r\n3.000000\r\n"
-      "4.000000\r\n5.000000\r\n3.000000\r\n";
+  const std::string stat = "2D6/\x92\xc7\x89\xc1:1/\x8f\x43\x90\xb3:0\r\n3.000000\r\n"
+                           "4.000000\r\n5.000000\r\n3.000000\r\n";
+  const std::string data = "3.000000\r\n4.000000\r\n5.000000\r\n";
   const Row rows[] = {
-      {"no stat.dat",
-       "",
-       "",
-       {},
-       ExitStatus::kUsageError,
+      {"no stat.dat", "", "", "", {}, ExitStatus::kUsageError,
        "dicelab: cannot read " + dir.file("stat.dat") + "\n"},
-      {"too few results",
-       stat,
-       "3.000000\r\n4.000000\r\n",
-       {},
+      {"too few results", stat, "3.000000\r\n4.000000\r\n", "", {},
        ExitStatus::kUsageError,
-       "dicelab: " + dir.file("data.dat") +
-           " holds fewer results than stat.dat counts\n"},
-      {"a result outside the extremes",
-       stat,
-       "3.000000\r\n4.000000\r\n9.000000\r\n",
-       {},
-       ExitStatus::kUsageError,
+       "dicelab: " + dir.file("data.dat") + " holds fewer results than stat.dat counts\n"},
+      {"a result outside the extremes", stat, "3.000000\r\n4.000000\r\n9.000000\r\n",
+       "", {}, ExitStatus::kUsageError,
        "dicelab: " + dir.file("data.dat") +
            " holds a result that is not a whole number between the minimum and "
            "maximum of stat.dat\n"},
-      {"a count of 0",
-       "2D6/x\r\n0.000000\r\n-1.#IND00\r\n0.000000\r\n0.000000\r\n",
-       "",
-       {},
-       ExitStatus::kUsageError,
+      {"a count of 0", "2D6/x\r\n0.000000\r\n-1.#IND00\r\n0.000000\r\n0.000000\r\n",
+       "", "", {}, ExitStatus::kUsageError,
        "dicelab: " + dir.file("stat.dat") +
-           " is damaged: it needs a settings line, a count of 1 or more, a "
-           "mean, a "
+           " is damaged: it needs a settings line, a count of 1 or more, a mean, a "
            "maximum and a minimum not above it\n"},
-      {"--extra with a folder",
-       stat,
-       "3.000000\r\n4.000000\r\n5.000000\r\n",
-       {"--extra", "1"},
+      {"a frequency table of another run", stat, data,
+       "3.000000,2.000000\r\n5.000000,2.000000\r\n", {}, ExitStatus::kUsageError,
+       "dicelab: " + dir.file("s_data.dat") +
+           " counts 4 results where stat.dat counts 3: it belongs to another run "
+           "(remove it to draw data.dat)\n"},
+      {"a damaged frequency table", stat, data, "3.000000;2.000000\r\n", {},
        ExitStatus::kUsageError,
+       "dicelab: " + dir.file("s_data.dat") +
+           " is damaged: it needs lines of a class and its count, in ascending "
+           "order from the minimum of stat.dat\n"},
+      {"--extra with a folder", stat, data, "", {"--extra", "1"}, ExitStatus::kUsageError,
        "dicelab plot: --extra goes with a setting, not with a folder\n"
        "Run 'dicelab plot --help' for the usage.\n"},
-      {"an unwritable chart",
-       stat,
-       "3.000000\r\n4.000000\r\n5.000000\r\n",
-       {"-o", dir.file("missing/chart.svg")},
+      {"an unwritable chart", stat, data, "", {"-o", dir.file("missing/chart.svg")},
        ExitStatus::kOutputFailed,
-       "dicelab: could not write the chart to " +
-           dir.file("missing/chart.svg") + " (No such file or directory)\n"},
+       "dicelab: could not write the chart to " + dir.file("missing/chart.svg") +
+           " (No such file or directory)\n"},
   };
   for (const Row& row : rows) {
-    std::remove(dir.file("stat.dat").c_str());
-    if (!row.statDat.empty()) dir.write("stat.dat", row.statDat);
-    dir.write("data.dat", row.dataDat);
+    for (auto [name, bytes] : {std::pair{"stat.dat", &row.statDat},
+                               {"data.dat", &row.dataDat}, {"s_data.dat", &row.sDataDat}}) {
+      std::remove(dir.file(name).c_str());
+      if (!bytes->empty()) dir.write(name, *bytes);
+    }
     std::vector<std::string> arguments = {"plot", dir.path()};
     arguments.insert(arguments.end(), row.options.begin(), row.options.end());
     Outcome outcome = runWith(arguments);

@@ -54,7 +54,7 @@ chart::DistributionChart chartOfResults(const ResultHistogram& results,
   return chart;
 }
 
-chart::DistributionChart chartOfClasses(std::span<const ClassCount> classes,
+chart::DistributionChart chartOfClasses(std::span<const dice::FrequencyLine> classes,
                                         std::int32_t classWidth,
                                         std::optional<double> mean,
                                         const std::string& title) {
@@ -65,7 +65,7 @@ chart::DistributionChart chartOfClasses(std::span<const ClassCount> classes,
   double shift = (classWidth - 1) / 2.0 - classWidth / 2;
   double total = 0;
   double weighted = 0;
-  for (const ClassCount& line : classes) {
+  for (const dice::FrequencyLine& line : classes) {
     double middle = line.midpoint + shift;
     chart.classes.push_back({middle, line.count});
     total += line.count;
@@ -77,7 +77,7 @@ chart::DistributionChart chartOfClasses(std::span<const ClassCount> classes,
   return chart;
 }
 
-std::int32_t classWidthOf(std::span<const ClassCount> classes,
+std::int32_t classWidthOf(std::span<const dice::FrequencyLine> classes,
                           std::int32_t fallback) {
   std::int64_t width = 0;
   for (std::size_t i = 1; i < classes.size(); ++i) {

@@ -10,15 +10,10 @@
 #include <string>
 
 #include "chart/distribution_chart.h"
+#include "dice/frequency_file.h"
 #include "dicelab/result_histogram.h"
 
 namespace dicelab {
-
-// One line of s_data.dat: the value written for a class and its count.
-struct ClassCount {
-  double midpoint = 0;
-  double count = 0;
-};
 
 // Bars of width 1 at every result, with the sample's mean and nearest-rank
 // percentiles (as simulate reports them). REQUIRES: !results.empty().
@@ -33,14 +28,14 @@ chart::DistributionChart chartOfResults(const ResultHistogram& results,
 // those of the classes (the middle of the class that holds them); the mean
 // is `mean` when given, else that of the class middles.
 // REQUIRES: classes ascending, counts >= 0 and not all 0, classWidth >= 1.
-chart::DistributionChart chartOfClasses(std::span<const ClassCount> classes,
+chart::DistributionChart chartOfClasses(std::span<const dice::FrequencyLine> classes,
                                         std::int32_t classWidth,
                                         std::optional<double> mean,
                                         const std::string& title);
 
 // The width of the classes of a frequency table: the greatest common divisor
 // of the steps between its midpoints, or `fallback` for a single class.
-std::int32_t classWidthOf(std::span<const ClassCount> classes,
+std::int32_t classWidthOf(std::span<const dice::FrequencyLine> classes,
                           std::int32_t fallback);
 
 // Draws P(result >= r) instead of the counts (see DistributionChart).

@@ -25,7 +25,7 @@ TEST(ResultChart, ResultsBecomeBarsWithTheSampleMarkers) {
 TEST(ResultChart, ClassesSpanTheirResultsAsDicefreqCountsThem) {
   struct Row {
     std::int32_t width;
-    std::vector<ClassCount> lines;
+    std::vector<dice::FrequencyLine> lines;
     std::vector<double> middles;
     double percentile5;
     double percentile95;
@@ -49,16 +49,16 @@ TEST(ResultChart, ClassesSpanTheirResultsAsDicefreqCountsThem) {
     EXPECT_EQ(*chart.percentile95, row.percentile95) << row.width;
     EXPECT_EQ(*chart.mean, 9.5);
   }
-  std::vector<ClassCount> lines = {{5, 1}, {11, 3}};
+  std::vector<dice::FrequencyLine> lines = {{5, 1}, {11, 3}};
   EXPECT_DOUBLE_EQ(*chartOfClasses(lines, 3, std::nullopt, "t").mean, 9.5);
 }
 
 TEST(ResultChart, ClassWidthFromTheStepsBetweenMidpoints) {
-  EXPECT_EQ(classWidthOf(std::vector<ClassCount>{{5, 1}, {8, 1}, {14, 1}}, 7),
+  EXPECT_EQ(classWidthOf(std::vector<dice::FrequencyLine>{{5, 1}, {8, 1}, {14, 1}}, 7),
             3);
-  EXPECT_EQ(classWidthOf(std::vector<ClassCount>{{6, 1}, {14, 1}, {26, 1}}, 7),
+  EXPECT_EQ(classWidthOf(std::vector<dice::FrequencyLine>{{6, 1}, {14, 1}, {26, 1}}, 7),
             4);
-  EXPECT_EQ(classWidthOf(std::vector<ClassCount>{{54, 5}}, 100), 100);
+  EXPECT_EQ(classWidthOf(std::vector<dice::FrequencyLine>{{54, 5}}, 100), 100);
 }
 
 }  // namespace
