@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace dicelab {
@@ -55,12 +56,79 @@ TEST(FairGeneratorTest, StreamsDependOnSeedAndBlockOnly) {
   EXPECT_NE(firstDraws(1ull << 32, 0), firstDraws(0, 1));
 }
 
+// The faces of a block against the plain form of the method: for each draw x
+// of the block's PCG64 stream, V = floor(x F^k / 2^64) unless x F^k mod 2^64
+// falls below 2^64 mod F^k, and V's base-F digits from the most significant.
+std::vector<int> referenceFaces(std::uint64_t seed, std::uint64_t block,
+                                int faces, int batch, int count) {
+  std::seed_seq sequence{static_cast<std::uint32_t>(seed),
+                         static_cast<std::uint32_t>(seed >> 32),
+                         static_cast<std::uint32_t>(block),
+                         static_cast<std::uint32_t>(block >> 32)};
+  pcg64 engine(sequence);
+  unsigned __int128 range = 1;
+  for (int i = 0; i < batch; ++i) range *= faces;
+  const auto product = static_cast<std::uint64_t>(range);
+  const std::uint64_t threshold = (0 - product) % product;
+  std::vector<int> result;
+  while (static_cast<int>(result.size()) < count) {
+    unsigned __int128 full = static_cast<unsigned __int128>(engine()) * product;
+    if (static_cast<std::uint64_t>(full) < threshold) continue;
+    auto value = static_cast<std::uint64_t>(full >> 64);
+    std::vector<int> digits(batch);
+    for (int i = batch - 1; i >= 0; --i) {
+      digits[i] = static_cast<int>(value % faces) + 1;
+      value /= faces;
+    }
+    result.insert(result.end(), digits.begin(), digits.end());
+  }
+  result.resize(count);
+  return result;
+}
+
+TEST(FairGeneratorTest, FacesAreTheDigitsOfLemiresDraw) {
+  // k: the largest multiple of 4 with F^k <= 2^48. 256 faces are made at a
+  // time, so 1000 faces cross several batches.
+  struct Row {
+    int faces, batch;
+  };
+  for (Row row : {Row{2, 48}, Row{6, 16}, Row{7, 16}, Row{10, 12},
+                  Row{100, 4}}) {
+    FairGenerator generator(31, 4);
+    std::vector<int> faces;
+    for (int i = 0; i < 1000; ++i) faces.push_back(generator.drawFace(row.faces));
+    EXPECT_EQ(faces, referenceFaces(31, 4, row.faces, row.batch, 1000))
+        << row.faces;
+  }
+}
+
+TEST(FairGeneratorTest, ConsecutiveFacesAreIndependent) {
+  // Pairs of d6 faces over 36 cells; 99.99% point of chi-square(35) is 73.4.
+  FairGenerator generator(5, 0);
+  std::vector<int> counts(36, 0);
+  const int pairs = 360000;
+  int previous = generator.drawFace(6);
+  for (int i = 0; i < pairs; ++i) {
+    int face = generator.drawFace(6);
+    ++counts[(previous - 1) * 6 + face - 1];
+    previous = face;
+  }
+  double expected = pairs / 36.0;
+  double statistic = 0;
+  for (int count : counts) {
+    statistic += (count - expected) * (count - expected) / expected;
+  }
+  EXPECT_LT(statistic, 73.4);
+}
+
 // Every run of a seed must play the same dice in every later version: these
 // draws pin PCG64 and the seed derivation.
 TEST(FairGeneratorTest, DrawsOfASeedStayTheSame) {
   FairGenerator generator(42, 7);
   EXPECT_EQ(generator.nextDraw(), 4962021413352833458u);
-  EXPECT_EQ(generator.drawFace(6), 6);
+  std::vector<int> faces;
+  for (int i = 0; i < 10; ++i) faces.push_back(generator.drawFace(6));
+  EXPECT_EQ(faces, std::vector<int>({6, 3, 5, 6, 6, 4, 5, 2, 5, 2}));
 }
 
 }  // namespace
