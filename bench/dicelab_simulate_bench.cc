@@ -2,7 +2,8 @@
 // generator, the engine, the histogram and the block runner, for 4D6 with 1
 // extra die. Targets: one thread of the fair law at least the engine's own
 // rate (trial_engine_bench BM_4D6_Extra1), two threads at least 1.8 times one.
-// Wall time counts, as a person waits for it.
+// Wall time counts, as a person waits for it; the CPU time is that of the
+// whole process (all threads), which a busy machine disturbs less.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -47,9 +48,17 @@ void BM_FairEngineAlone_4D6_Extra1(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_Fair_4D6_Extra1)->ArgName("threads")->Arg(1)->Arg(2)->UseRealTime()
+BENCHMARK(BM_Fair_4D6_Extra1)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Engine_4D6_Extra1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Engine_4D6_Extra1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FairEngineAlone_4D6_Extra1);
 
 }  // namespace

@@ -140,25 +140,39 @@ BlockRunOutcome runBlocks(const BlockRunPlan& plan, MakeWorker makeWorker,
 
 template <class Engine>
 void BlockJob::play(Engine& engine) {
-  // The shared count of trials is touched once per stretch, not per trial.
-  constexpr std::uint64_t kStretch = 256;
+  // The stop flag and the shared count are looked at once per stretch of
+  // trials, not per trial: a stretch takes microseconds for most settings.
+  constexpr std::uint64_t kStretch = 64;
   BlockTally& tally = *this->tally;
+  ResultHistogram& results = tally.validResults;
+  std::uint64_t failed = 0;
   std::uint64_t done = 0;
   while (done < trials && !stop->load(std::memory_order_relaxed)) {
-    std::uint64_t stretchEnd = std::min(trials, done + kStretch);
-    std::uint64_t stretchStart = done;
-    for (; done < stretchEnd; ++done) {
-      if (stop->load(std::memory_order_relaxed)) break;
-      auto outcome = engine.runTrial();
-      if (outcome.valid()) {
-        tally.validResults.add(outcome.result);
-        if (record) tally.validInOrder.push_back(outcome.result);
-      } else {
-        ++tally.failed;
+    const std::uint64_t stretch = std::min(trials - done, kStretch);
+    if (record) {
+      for (std::uint64_t i = 0; i < stretch; ++i) {
+        auto outcome = engine.runTrial();
+        if (outcome.valid()) {
+          results.add(outcome.result);
+          tally.validInOrder.push_back(outcome.result);
+        } else {
+          ++failed;
+        }
+      }
+    } else {
+      for (std::uint64_t i = 0; i < stretch; ++i) {
+        auto outcome = engine.runTrial();
+        if (outcome.valid()) {
+          results.add(outcome.result);
+        } else {
+          ++failed;
+        }
       }
     }
-    played->fetch_add(done - stretchStart, std::memory_order_relaxed);
+    done += stretch;
+    played->fetch_add(stretch, std::memory_order_relaxed);
   }
+  tally.failed = failed;
   tally.trials = done;
 }
 
