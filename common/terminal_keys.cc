@@ -3,12 +3,12 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <utility>
+
+#include "common/raw_terminal_mode.h"
 
 namespace common {
 
@@ -26,103 +26,35 @@ constexpr int kSequenceGapMillis = 50;
 // longer is consumed but names no key we know.
 constexpr std::size_t kMaxSequenceParameters = 16;
 
-// The signals whose default effect would end the process with the terminal
-// still raw. Their handlers put the saved mode back first.
-constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kRestoringSignalCount = 3;
-
-// What the handlers need while one read is in progress. Only one read can
-// be in progress at a time, so plain globals serve.
-int gRawFd = -1;
-termios gSavedMode;
-struct sigaction gPreviousActions[kRestoringSignalCount];
-volatile sig_atomic_t gCaughtSignal = 0;
-
-int signalIndex(int signal) {
-  for (int i = 0; i < kRestoringSignalCount; ++i) {
-    if (kRestoringSignals[i] == signal) return i;
-  }
-  return 0;
-}
-
-// Only async-signal-safe calls here. The signal is blocked while its handler
-// runs, so the raised copy takes its previous effect once the handler returns.
-void restoreModeAndReraise(int signal) {
-  int savedErrno = errno;
-  tcsetattr(gRawFd, TCSANOW, &gSavedMode);
-  sigaction(signal, &gPreviousActions[signalIndex(signal)], nullptr);
-  gCaughtSignal = signal;
-  raise(signal);
-  errno = savedErrno;
-}
-
-// Raw mode for the span of one key read: no echo, no line editing, and the
-// interrupt characters arrive as keys. Everything else about the terminal is
-// left as the user had it. The saved mode comes back on destruction, or from
-// a signal handler if one of kRestoringSignals arrives first.
-class RawModeScope {
- public:
-  RawModeScope(int fd, const termios& saved) : fd_(fd) {
-    gRawFd = fd;
-    gSavedMode = saved;
-    gCaughtSignal = 0;
-    installHandlers();
-    termios raw = saved;
-    raw.c_lflag &= ~(ECHO | ICANON | ISIG);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    entered_ = tcsetattr(fd, TCSANOW, &raw) == 0;
-  }
-  ~RawModeScope() {
-    tcsetattr(fd_, TCSANOW, &gSavedMode);
-    for (int i = 0; i < kRestoringSignalCount; ++i) {
-      if (installed_[i]) {
-        sigaction(kRestoringSignals[i], &gPreviousActions[i], nullptr);
-      }
-    }
-  }
-  RawModeScope(const RawModeScope&) = delete;
-  RawModeScope& operator=(const RawModeScope&) = delete;
-
-  bool entered() const { return entered_; }
-
- private:
-  void installHandlers() {
-    struct sigaction action = {};
-    action.sa_handler = restoreModeAndReraise;
-    sigemptyset(&action.sa_mask);
-    for (int signal : kRestoringSignals) sigaddset(&action.sa_mask, signal);
-    for (int i = 0; i < kRestoringSignalCount; ++i) {
-      sigaction(kRestoringSignals[i], nullptr, &gPreviousActions[i]);
-      // An ignored signal changes nothing, so it needs no handler.
-      installed_[i] = gPreviousActions[i].sa_handler != SIG_IGN;
-      if (installed_[i]) sigaction(kRestoringSignals[i], &action, nullptr);
-    }
-  }
-
-  int fd_;
-  bool entered_ = false;
-  bool installed_[kRestoringSignalCount] = {};
+// The terminal of one pause, in raw mode.
+struct Keyboard {
+  int fd;
+  RawTerminalMode& mode;
 };
 
-// Returns the next byte, -1 when the terminal fails or has hung up, or when
-// a signal whose handler let us live has ended the pause.
-int readByte(int fd) {
+// Returns the next byte, or -1 when the terminal fails or has hung up, or
+// when a signal has ended the pause (see resumeAfterSignal).
+int readByte(Keyboard& keyboard) {
   for (;;) {
     unsigned char byte;
-    ssize_t count = read(fd, &byte, 1);
+    ssize_t count = read(keyboard.fd, &byte, 1);
     if (count == 1) return byte;
-    if (count == 0 || errno != EINTR || gCaughtSignal != 0) return -1;
+    if (count == 0 || errno != EINTR || !keyboard.mode.resumeAfterSignal()) {
+      return -1;
+    }
   }
 }
 
-// Returns the next byte if one arrives within `millis`, else -1.
-int readByteWithin(int fd, int millis) {
-  pollfd request = {fd, POLLIN, 0};
+// Returns the next byte if one arrives within `millis`, else -1. A signal
+// starts the wait afresh.
+int readByteWithin(Keyboard& keyboard, int millis) {
+  pollfd request = {keyboard.fd, POLLIN, 0};
   for (;;) {
     int ready = poll(&request, 1, millis);
-    if (ready > 0) return readByte(fd);
-    if (ready == 0 || errno != EINTR || gCaughtSignal != 0) return -1;
+    if (ready > 0) return readByte(keyboard);
+    if (ready == 0 || errno != EINTR || !keyboard.mode.resumeAfterSignal()) {
+      return -1;
+    }
   }
 }
 
@@ -188,18 +120,18 @@ KeyPress keyForNumber(int number) {
 
 // Reads the rest of "ESC [ parameters final". Modifier parameters (Shift,
 // Ctrl, Alt as in "ESC [ 1 ; 5 A") are dropped: the pause only needs a key.
-KeyPress readControlSequence(int fd) {
-  int byte = readByteWithin(fd, kSequenceGapMillis);
+KeyPress readControlSequence(Keyboard& keyboard) {
+  int byte = readByteWithin(keyboard, kSequenceGapMillis);
   // The Linux console sends F1-F5 as "ESC [ [ A" to "ESC [ [ E".
   if (byte == '[') {
-    int letter = readByteWithin(fd, kSequenceGapMillis);
+    int letter = readByteWithin(keyboard, kSequenceGapMillis);
     if (letter < 'A' || letter > 'E') return {kEscape, -1};
     return {kFunctionKeyCode, 59 + letter - 'A'};
   }
   int number = 0;
   bool inFirstNumber = true;
   std::size_t length = 0;
-  for (;; byte = readByteWithin(fd, kSequenceGapMillis)) {
+  for (;; byte = readByteWithin(keyboard, kSequenceGapMillis)) {
     if (byte >= 0x40 && byte <= 0x7E) break;  // the final byte
     // Cut short, or not a sequence after all.
     if (byte < 0x20 || byte > 0x3F) return {kEscape, -1};
@@ -216,32 +148,32 @@ KeyPress readControlSequence(int fd) {
 
 // Consumes the continuation bytes of a UTF-8 character starting with `lead`,
 // so that one character typed is one key.
-void skipContinuationBytes(int fd, int lead) {
+void skipContinuationBytes(Keyboard& keyboard, int lead) {
   int expected = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
   if (lead < 0xC2 || lead > 0xF4) expected = 0;
   for (int i = 0; i < expected; ++i) {
-    int byte = readByteWithin(fd, kSequenceGapMillis);
+    int byte = readByteWithin(keyboard, kSequenceGapMillis);
     if (byte < 0x80 || byte > 0xBF) return;
   }
 }
 
-KeyPress readCharacterKey(int fd, int first) {
-  skipContinuationBytes(fd, first);
+KeyPress readCharacterKey(Keyboard& keyboard, int first) {
+  skipContinuationBytes(keyboard, first);
   return {first, -1};
 }
 
 // After an ESC: a lone Escape, an escape sequence, or Alt with a key, which
 // gives that key's character as the Windows console does.
-KeyPress readEscapeKey(int fd) {
+KeyPress readEscapeKey(Keyboard& keyboard) {
   int next;
   // Escape pressed repeatedly in quick succession is one Escape key.
   do {
-    next = readByteWithin(fd, kSequenceGapMillis);
+    next = readByteWithin(keyboard, kSequenceGapMillis);
   } while (next == kEscape);
   if (next < 0) return {kEscape, -1};
-  if (next == '[') return readControlSequence(fd);
-  if (next == 'O') return keyForLetter(readByteWithin(fd, kSequenceGapMillis));
-  return readCharacterKey(fd, next);
+  if (next == '[') return readControlSequence(keyboard);
+  if (next == 'O') return keyForLetter(readByteWithin(keyboard, kSequenceGapMillis));
+  return readCharacterKey(keyboard, next);
 }
 
 int openTerminal(const std::string& device) {
@@ -268,14 +200,13 @@ KeyPress TerminalKeyInput::readKey() {
     fd_ = openTerminal(device_);
   }
   if (fd_ < 0) return {};
-  termios saved;
-  if (tcgetattr(fd_, &saved) != 0) return {};
-  RawModeScope raw(fd_, saved);
-  if (!raw.entered()) return {};
-  int first = readByte(fd_);
+  RawTerminalMode mode(fd_);
+  if (!mode.entered()) return {};
+  Keyboard keyboard{fd_, mode};
+  int first = readByte(keyboard);
   if (first < 0) return {};
-  if (first == kEscape) return readEscapeKey(fd_);
-  return readCharacterKey(fd_, first);
+  if (first == kEscape) return readEscapeKey(keyboard);
+  return readCharacterKey(keyboard, first);
 }
 
 }  // namespace common

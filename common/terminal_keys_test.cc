@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -77,8 +78,11 @@ struct TerminalKeysTest : public ::testing::Test {
     auto key = std::async(std::launch::async, [&] { return input.readKey(); });
     termios raw;
     EXPECT_TRUE(awaitRawMode(&raw));
-    EXPECT_FALSE(raw.c_lflag & (ECHO | ICANON | ISIG));
-    EXPECT_EQ(raw.c_lflag | ECHO | ICANON | ISIG, cooked.c_lflag);
+    EXPECT_FALSE(raw.c_lflag & (ECHO | ICANON));
+    // Ctrl+C and Ctrl+Z still act; Ctrl+\ is a key like any other.
+    EXPECT_EQ(raw.c_lflag | ECHO | ICANON, cooked.c_lflag);
+    EXPECT_EQ(raw.c_cc[VINTR], cooked.c_cc[VINTR]);
+    EXPECT_EQ(raw.c_cc[VQUIT], _POSIX_VDISABLE);
     EXPECT_EQ(raw.c_iflag, cooked.c_iflag);
     EXPECT_EQ(raw.c_oflag, cooked.c_oflag);
     type(bytes);
@@ -107,7 +111,7 @@ struct KeyRow {
 
 const KeyRow kKeyRows[] = {
     {"a", 'a', -1},
-    {"\x03", 3, -1},             // Ctrl+C is a key, not a signal
+    {"\x1c", 0x1C, -1},          // Ctrl+\\ is a key, not a signal
     {"\x1b", 27, -1},            // Escape alone
     {"\x1bx", 'x', -1},          // Alt+x
     {"\xe3\x81\x82", 0xE3, -1},  // a UTF-8 character is one key
@@ -151,13 +155,32 @@ TEST_F(TerminalKeysTest, ReadsEachKeyWholeAndRestoresTheMode) {
 }
 
 // A pause ended by a signal must leave the terminal as it found it, and the
-// signal must still take its default effect.
+// signal must still take its default effect, even when whoever started the
+// program left it blocked.
 TEST_F(TerminalKeysTest, SignalDuringThePauseRestoresTheModeAndKills) {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(strsignal(signal));
+  struct Row {
+    int signal;
+    bool blocked;
+  };
+  for (Row row : {Row{SIGINT, false}, Row{SIGTERM, false}, Row{SIGHUP, false},
+                  Row{SIGQUIT, false}, Row{SIGABRT, false}, Row{SIGUSR1, false},
+                  Row{SIGALRM, false}, Row{SIGRTMIN + 1, false},
+                  Row{SIGTERM, true}, Row{SIGINT, true}}) {
+    int signal = row.signal;
+    SCOPED_TRACE(std::string(strsignal(signal)) +
+                 (row.blocked ? ", blocked" : ""));
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      // No core files from the signals that leave one.
+      rlimit noCore = {0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      if (row.blocked) {
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, signal);
+        sigprocmask(SIG_BLOCK, &only, nullptr);
+      }
       TerminalKeyInput input(slavePath);
       input.readKey();
       _exit(3);

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 #include <string_view>
@@ -521,55 +522,164 @@ bool sameMode(const termios& a, const termios& b) {
          a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
 }
 
+// A pseudo-terminal for the programs to pause on, in a mode of the user's
+// own, not the default a reset would give back.
+class UserTerminal {
+ public:
+  UserTerminal() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    EXPECT_GE(master_, 0);
+    EXPECT_EQ(grantpt(master_), 0);
+    EXPECT_EQ(unlockpt(master_), 0);
+    path_ = ptsname(master_);
+    slave_ = open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    EXPECT_GE(slave_, 0);
+    EXPECT_EQ(tcgetattr(slave_, &userMode_), 0);
+    userMode_.c_lflag &= ~ECHOK;
+    userMode_.c_cc[VTIME] = 5;
+    EXPECT_EQ(tcsetattr(slave_, TCSANOW, &userMode_), 0);
+    EXPECT_EQ(tcgetattr(slave_, &userMode_), 0);
+  }
+  ~UserTerminal() {
+    close(slave_);
+    close(master_);
+  }
+  const std::string& path() const { return path_; }
+
+  // Waits until a pause has the terminal in raw mode; false after 20 s.
+  bool awaitRawMode() const {
+    return awaitUntil([&] {
+      termios now;
+      return tcgetattr(slave_, &now) == 0 && !(now.c_lflag & ICANON);
+    });
+  }
+  bool inUserMode() const {
+    termios now;
+    return tcgetattr(slave_, &now) == 0 && sameMode(now, userMode_);
+  }
+  void type(std::string_view keys) const {
+    EXPECT_EQ(write(master_, keys.data(), keys.size()),
+              static_cast<ssize_t>(keys.size()));
+  }
+
+  template <typename Condition>
+  static bool awaitUntil(Condition condition) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (condition()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  std::string path_;
+  termios userMode_;
+};
+
+// Whether the process is stopped, as /proc shows it.
+bool isStopped(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  std::size_t end = line.rfind(") ");
+  return end != std::string::npos && end + 2 < line.size() &&
+         line[end + 2] == 'T';
+}
+
 // The built program pausing on its own controlling terminal, as a user sees
 // it: a signal during the pause ends it and leaves the terminal's mode as it
-// was before.
+// was before, whatever the signal.
 TEST(HostileInputTest, SignalDuringThePauseRestoresTheTerminal) {
-  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  std::string slavePath = ptsname(master);
-  int slave = open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_GE(slave, 0);
-  // A mode of the user's own, not the default a reset would give back.
-  termios before;
-  ASSERT_EQ(tcgetattr(slave, &before), 0);
-  before.c_lflag &= ~ECHOK;
-  before.c_cc[VTIME] = 5;
-  ASSERT_EQ(tcsetattr(slave, TCSANOW, &before), 0);
-  ASSERT_EQ(tcgetattr(slave, &before), 0);
-
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  UserTerminal terminal;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGUSR1}) {
     SCOPED_TRACE(strsignal(signal));
     TempDir dir;  // no files: dicefreq says so and pauses
     ProcessOptions options;
     options.workDir = dir.path();
-    options.terminalPath = slavePath;
+    options.terminalPath = terminal.path();
     bool sawRawMode = false;
     options.whileRunning = [&](pid_t child) {
-      auto deadline =
-          std::chrono::steady_clock::now() + std::chrono::seconds(20);
-      termios now;
-      while (std::chrono::steady_clock::now() < deadline) {
-        if (tcgetattr(slave, &now) == 0 && !(now.c_lflag & ICANON)) {
-          sawRawMode = true;
-          break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
+      sawRawMode = terminal.awaitRawMode();
       kill(child, signal);
     };
     ProcessResult run = runProgram(DICEFREQ_PATH, options);
     EXPECT_TRUE(sawRawMode);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.signal, signal);
-    termios after;
-    ASSERT_EQ(tcgetattr(slave, &after), 0);
-    EXPECT_TRUE(sameMode(after, before));
+    EXPECT_TRUE(terminal.inUserMode());
   }
-  close(slave);
-  close(master);
+}
+
+// Started in the background of a terminal (with "&", or under timeout), a
+// program must not take the terminal over: its pauses return at once.
+TEST(HostileInputTest, PauseInTheBackgroundReturnsAtOnce) {
+  UserTerminal terminal;
+  struct Program {
+    const char* path;
+    std::string input;
+    std::string lastLine;
+  };
+  for (const Program& p : {Program{DICETRIAL_PATH, kTrialAnswers, kTrialDone},
+                           Program{DICEFREQ_PATH, kWidthAnswer, kFreqDone}}) {
+    SCOPED_TRACE(p.path);
+    TempDir dir;
+    dir.write("stat.dat", kStat);
+    dir.write("data.dat", kData);
+    ProcessOptions options;
+    options.input = p.input;
+    options.workDir = dir.path();
+    options.terminalPath = terminal.path();
+    options.job = ProcessOptions::Job::kBackgroundJob;
+    options.timeoutSeconds = 10;
+    ProcessResult run = runProgram(p.path, options);
+    ASSERT_FALSE(run.timedOut) << "stopped by the terminal";
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_NE(run.output.find(cp932(p.lastLine)), std::string::npos);
+    EXPECT_TRUE(terminal.inUserMode());
+  }
+}
+
+// In a pause, Ctrl+C ends the program as SIGINT does, and Ctrl+Z stops it
+// with the user's mode back until it is continued.
+TEST(HostileInputTest, CtrlCAndCtrlZInThePause) {
+  UserTerminal terminal;
+  TempDir dir;  // no files: dicefreq says so and pauses
+  ProcessOptions options;
+  options.workDir = dir.path();
+  options.terminalPath = terminal.path();
+  options.job = ProcessOptions::Job::kForegroundJob;
+  {
+    SCOPED_TRACE("Ctrl+C");
+    options.whileRunning = [&](pid_t) {
+      EXPECT_TRUE(terminal.awaitRawMode());
+      terminal.type("\x03");
+    };
+    ProcessResult run = runProgram(DICEFREQ_PATH, options);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.signal, SIGINT);
+    EXPECT_TRUE(terminal.inUserMode());
+  }
+  {
+    SCOPED_TRACE("Ctrl+Z");
+    options.whileRunning = [&](pid_t program) {
+      EXPECT_TRUE(terminal.awaitRawMode());
+      terminal.type("\x1a");
+      EXPECT_TRUE(UserTerminal::awaitUntil([&] { return isStopped(program); }));
+      EXPECT_TRUE(terminal.inUserMode());
+      kill(program, SIGCONT);
+      EXPECT_TRUE(terminal.awaitRawMode());
+      terminal.type("a");
+    };
+    ProcessResult run = runProgram(DICEFREQ_PATH, options);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_TRUE(terminal.inUserMode());
+  }
 }
 
 // A long run with frequent capacity errors (6 dice of 10 faces, 4 extra dice:

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,21 +24,78 @@ constexpr uid_t kNobody = 65534;
 
 void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
+// Ends the calling process as `status` says the job ended.
+[[noreturn]] void endAs(int status) {
+  if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+  int signal = WTERMSIG(status);
+  struct sigaction action = {};
+  action.sa_handler = SIG_DFL;
+  sigaction(signal, &action, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  _exit(128 + signal);
+}
+
+// The shell's part: returns in the job's process, in a process group of its
+// own; the calling process reports the job's id on `report`, waits for the
+// job and ends as it ended.
+void startJob(int terminal, int report, bool foreground) {
+  int go[2];
+  if (pipe(go) != 0) _exit(126);
+  pid_t job = fork();
+  if (job < 0) _exit(126);
+  if (job == 0) {
+    setpgid(0, 0);
+    close(go[1]);
+    char byte;
+    // Started only once it has the terminal it is meant to have.
+    if (read(go[0], &byte, 1) != 1) _exit(126);
+    close(go[0]);
+    close(report);
+    close(terminal);
+    return;
+  }
+  setpgid(job, job);
+  if (foreground && tcsetpgrp(terminal, job) != 0) {
+    kill(job, SIGKILL);
+    _exit(126);
+  }
+  if (write(report, &job, sizeof job) != sizeof job ||
+      write(go[1], "g", 1) != 1) {
+    kill(job, SIGKILL);
+    _exit(126);
+  }
+  // The job's standard streams end with the job, not with this process.
+  for (int fd = 0; fd < 256; ++fd) close(fd);
+  int status = 0;
+  while (waitpid(job, &status, 0) < 0) {
+    if (errno != EINTR) _exit(126);
+  }
+  endAs(status);
+}
+
 // `argv` is built before the fork: the child of a threaded parent must not
 // allocate.
 [[noreturn]] void execChild(const std::string& path, const ProcessOptions& options,
-                            char* const* argv, int inputRead, int outputWrite) {
+                            char* const* argv, int inputRead, int outputWrite,
+                            int report) {
   setsid();
   signal(SIGPIPE, options.sigpipeIgnored ? SIG_IGN : SIG_DFL);
+  // No core files from the signals that leave one.
+  rlimit noCore = {0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
   // Opened before the user changes: an unprivileged user may not reach the
   // build folder, yet may run the program itself.
   int program = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (program < 0) _exit(127);
+  int terminal = -1;
   if (!options.terminalPath.empty()) {
     // The first terminal a session leader opens becomes its controlling one.
-    int terminal = open(options.terminalPath.c_str(), O_RDWR);
+    terminal = open(options.terminalPath.c_str(), O_RDWR | O_CLOEXEC);
     if (terminal < 0) _exit(126);
-    close(terminal);
   }
   if (options.unprivileged && geteuid() == 0) {
     if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 ||
@@ -67,7 +125,11 @@ void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK
   if (options.stdinClosed) close(0);
   if (options.stdoutClosed) close(1);
   for (int fd = 3; fd < 256; ++fd) {
-    if (fd != program) close(fd);
+    if (fd != program && fd != terminal && fd != report) close(fd);
+  }
+  if (options.job != ProcessOptions::Job::kSessionLeader) {
+    startJob(terminal, report,
+             options.job == ProcessOptions::Job::kForegroundJob);
   }
   fexecve(program, argv, environ);
   _exit(127);
@@ -85,11 +147,23 @@ ProcessResult runProgram(const std::string& path, const ProcessOptions& options)
   int input[2];
   int output[2];
   if (pipe(input) != 0 || pipe(output) != 0) throw std::runtime_error("pipe");
+  bool asJob = options.job != ProcessOptions::Job::kSessionLeader;
+  int report[2] = {-1, -1};
+  if (asJob && pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork");
-  if (child == 0) execChild(path, options, argv.data(), input[0], output[1]);
+  if (child == 0) execChild(path, options, argv.data(), input[0], output[1],
+                             report[1]);
   close(input[0]);
   close(output[1]);
+  pid_t program = child;
+  if (asJob) {
+    close(report[1]);
+    if (read(report[0], &program, sizeof program) != sizeof program) {
+      program = child;
+    }
+    close(report[0]);
+  }
   if (options.closeOutputAtOnce) {
     close(output[0]);
     output[0] = -1;
@@ -102,7 +176,7 @@ ProcessResult runProgram(const std::string& path, const ProcessOptions& options)
     close(input[1]);
     input[1] = -1;
   }
-  if (options.whileRunning) options.whileRunning(child);
+  if (options.whileRunning) options.whileRunning(program);
   auto deadline = std::chrono::steady_clock::now() +
                   std::chrono::seconds(options.timeoutSeconds);
   char buffer[65536];
@@ -111,6 +185,7 @@ ProcessResult runProgram(const std::string& path, const ProcessOptions& options)
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       result.timedOut = true;
+      kill(-program, SIGKILL);
       kill(-child, SIGKILL);
       kill(child, SIGKILL);
       break;
@@ -156,6 +231,7 @@ ProcessResult runProgram(const std::string& path, const ProcessOptions& options)
     while (waitpid(child, &status, WNOHANG) == 0) {
       if (std::chrono::steady_clock::now() > deadline) {
         result.timedOut = true;
+        kill(-program, SIGKILL);
         kill(child, SIGKILL);
         break;
       }

@@ -28,8 +28,16 @@ struct ProcessOptions {
   bool unprivileged = false;
   // When set, this terminal becomes the program's controlling terminal.
   std::string terminalPath;
-  // Called in the parent once the program has started, with its process id,
-  // while its output is not yet read (keep that under a pipe's worth).
+  // How the program meets that terminal. kSessionLeader: it leads a session
+  // of its own. kForegroundJob, kBackgroundJob: as a job-control shell runs a
+  // job: the leader of the session starts the program in a process group of
+  // its own, in the terminal's foreground or background, and ends as the
+  // program ends (a signal that ends the program ends the leader too).
+  enum class Job { kSessionLeader, kForegroundJob, kBackgroundJob };
+  Job job = Job::kSessionLeader;
+  // Called in the parent once the program has started, with the program's
+  // own process id, while its output is not yet read (keep that under a
+  // pipe's worth).
   std::function<void(pid_t)> whileRunning;
   int timeoutSeconds = 60;
 };
