@@ -12,14 +12,24 @@
 #include "common/key_input.h"
 #include "common/number_text.h"
 #include "common/output_stream.h"
+#include "common/text_input.h"
+
+// How text from a file or from the user reaches standard output.
+enum class ForeignText {
+  kExactBytes,
+  // For a terminal: control characters shown as cat -v shows them, so that
+  // a file cannot drive the terminal.
+  kControlsVisible,
+};
 
 namespace common {
 
 class Console {
  public:
   // The three must outlive the console.
-  Console(OutputStream& out, InputStream& in, KeyInput& keys)
-      : out_(out), in_(in), keys_(keys) {}
+  Console(OutputStream& out, InputStream& in, KeyInput& keys,
+          ForeignText foreignText = ForeignText::kExactBytes)
+      : out_(out), in_(in), keys_(keys), foreignText_(foreignText) {}
 
   OutputStream& out() { return out_; }
   InputStream& in() { return in_; }
@@ -37,9 +47,13 @@ class Console {
     out_.writeAndDeliver(formatted_);
   }
 
+  // Writes a token that came from a file or from the user: shown() as the
+  // console's ForeignText says, then "…" when it was cut.
+  void writeForeignToken(const Token& token);
+
   // Reads one answer token from standard input (see readToken). Returns false,
   // leaving *token unchanged, when standard input has ended or failed.
-  bool readToken(std::string* token);
+  bool readToken(Token* token);
 
   // One answer of dicetrial: a token converted by parseLeadingDouble. Empty
   // when standard input ended or failed before a token.
@@ -53,6 +67,7 @@ class Console {
   OutputStream& out_;
   InputStream& in_;
   KeyInput& keys_;
+  ForeignText foreignText_;
   int pendingKeyCode_ = -1;
   std::string formatted_;  // reused: one formatted print per trial
 };

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/testing/memory_file_system.h"
 #include "common/testing/test_console.h"
@@ -39,6 +40,38 @@ TEST(ConsoleTest, AnHugeAnswerIsReadWholeAndGivesTheValueOfTheWholeToken) {
   TestConsole f(std::string(10000, '0') + "6\n7");
   EXPECT_EQ(f.console.readNumberAnswer(), 6.0);
   EXPECT_EQ(f.console.readNumberAnswer(), 7.0);
+}
+
+// Text from a file or the user: on a terminal no control character reaches
+// it raw; redirected, the exact bytes. A token too long to keep is cut with
+// a mark either way.
+TEST(ConsoleTest, ForeignTokensShowControlsOnlyOnATerminal) {
+  struct Row {
+    std::string token;
+    std::string exact;
+    std::string visible;
+  };
+  const std::string x255(255, 'x');
+  const std::vector<Row> rows = {
+      {"4D6/\x1b]52;c;SGk=\x07\x1b[2J", "4D6/\x1b]52;c;SGk=\x07\x1b[2J",
+       "4D6/^[]52;c;SGk=^G^[[2J"},
+      {std::string("\0\x01\x1f\x7f", 4), std::string("\0\x01\x1f\x7f", 4),
+       "^@^A^_^?"},
+      {"\x81\x40\x9b", "\x81\x40\x9b", "\x81\x40\x9b"},
+      {x255 + "\x1b", x255 + "…", x255 + "…"},
+  };
+  for (const Row& row : rows) {
+    Token token;
+    for (char c : row.token) token.append(c);
+    for (ForeignText mode :
+         {ForeignText::kExactBytes, ForeignText::kControlsVisible}) {
+      TestConsole f("");
+      Console console(f.out, f.in, f.keys, mode);
+      console.writeForeignToken(token);
+      EXPECT_EQ(f.text(), mode == ForeignText::kExactBytes ? row.exact
+                                                           : row.visible);
+    }
+  }
 }
 
 TEST(ConsoleTest, TwoCodeKeyEndsTheNextPauseAtOnce) {

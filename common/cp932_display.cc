@@ -14,11 +14,6 @@ namespace {
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
-// The first byte of a double-byte character.
-bool isLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 bool isTrailByte(unsigned char byte) {
   return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
 }
@@ -75,7 +70,7 @@ bool Cp932DisplaySink::write(const char* data, std::size_t size) {
     if (byte < 0x80) {
       shown.push_back(static_cast<char>(byte));
       ++i;
-    } else if (!isLeadByte(byte)) {
+    } else if (!isCp932LeadByte(byte)) {
       appendCharacter(converter_, data + i, 1, &shown);
       ++i;
     } else if (i + 1 == size) {

@@ -8,6 +8,11 @@
 
 namespace common {
 
+// The first byte of a double-byte character of code page 932.
+constexpr bool isCp932LeadByte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
 // Converts code page 932 bytes to UTF-8 on their way to `target`. A
 // double-byte character split across two writes is held back and written
 // whole with the next write. A byte that is no code page 932 character is

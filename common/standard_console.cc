@@ -31,7 +31,9 @@ void holdClosedStandardDescriptors() {
 StandardConsole::StandardConsole()
     : out_(makeStandardOutputSink()),
       in_(std::make_unique<FdSource>(0, false)),
-      console_(out_, in_, keys_) {
+      console_(out_, in_, keys_,
+               isatty(STDOUT_FILENO) ? ForeignText::kControlsVisible
+                                     : ForeignText::kExactBytes) {
   // No file of the run is open yet.
   holdClosedStandardDescriptors();
 }

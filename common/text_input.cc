@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <utility>
 
+#include "common/cp932_display.h"
 #include "common/number_parse.h"
 
 namespace common {
@@ -29,33 +32,34 @@ bool startRead(InputStream& in) {
 }
 
 // The number text as it is taken. Kept on the stack: a data file holds
-// millions of short numbers; only an unusually long one goes to the heap.
+// millions of short numbers. An unusually long one goes to its leading
+// number, which keeps what decides its value.
 class NumberText {
  public:
   void push(char c) {
     if (size_ < kInline) {
       inline_[size_] = c;
     } else {
-      if (size_ == kInline) overflow_.assign(inline_, kInline);
-      overflow_.push_back(c);
+      if (size_ == kInline) {
+        long_.emplace();
+        for (char taken : inline_) long_->take(taken);
+      }
+      long_->take(c);
     }
     ++size_;
   }
-  void pop() {
-    --size_;
-    if (size_ >= kInline) overflow_.pop_back();
-  }
+  // Only an exponent letter or the sign after it is ever put back: with no
+  // exponent digit after them they change no value, so the leading number
+  // need not forget them.
+  void pop() { --size_; }
   bool empty() const { return size_ == 0; }
-  std::string_view view() const {
-    return size_ <= kInline ? std::string_view(inline_, size_)
-                            : std::string_view(overflow_);
-  }
+  double value() const;
 
  private:
   static constexpr std::size_t kInline = 64;
   char inline_[kInline];
   std::size_t size_ = 0;
-  std::string overflow_;
+  std::optional<LeadingNumber> long_;
 };
 
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
@@ -123,17 +127,40 @@ bool readShortDecimal(std::string_view text, double* value) {
   return true;
 }
 
+double NumberText::value() const {
+  if (size_ > kInline) return long_->value();
+  std::string_view text(inline_, size_);
+  double value;
+  if (readShortDecimal(text, &value)) return value;
+  return parseLeadingDouble(text);
+}
+
 }  // namespace
 
-bool readToken(InputStream& in, std::string* token) {
+void Token::append(char c) {
+  if (numberGoesOn_) numberGoesOn_ = number_.take(c);
+  if (cut_) return;
+  if (shown_.size() == kShownBytes) {
+    shown_.resize(characterEnd_);
+    cut_ = true;
+    return;
+  }
+  shown_.push_back(c);
+  // A lead byte and the byte after it are one character.
+  inCharacter_ = !inCharacter_ && isCp932LeadByte(static_cast<unsigned char>(c));
+  if (!inCharacter_) characterEnd_ = shown_.size();
+}
+
+bool readToken(InputStream& in, Token* token) {
   if (!startRead(in)) return false;
-  token->clear();
+  Token read;
   int c;
   while ((c = in.peek()) != InputStream::kEnd && !isWhitespaceByte(c)) {
-    token->push_back(static_cast<char>(c));
+    read.append(static_cast<char>(c));
     in.get();
   }
   if (c == InputStream::kEnd) in.setEof();
+  *token = std::move(read);
   return true;
 }
 
@@ -183,9 +210,7 @@ bool readDouble(InputStream& in, double* target) {
     if (!text.empty()) *target = 0.0;
     return false;
   }
-  if (!readShortDecimal(text.view(), target)) {
-    *target = parseLeadingDouble(text.view());
-  }
+  *target = text.value();
   return true;
 }
 

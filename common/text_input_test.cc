@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
@@ -23,6 +24,12 @@ const std::size_t kChunks[] = {1 << 16, 1};
 
 InputStream streamOf(const std::string& bytes, std::size_t chunk) {
   return InputStream(std::make_unique<StringSource>(bytes, chunk));
+}
+
+Token tokenOf(const std::string& text) {
+  Token token;
+  for (char c : text) token.append(c);
+  return token;
 }
 
 struct TokenRow {
@@ -45,15 +52,16 @@ TEST(ReadToken, SplitsAtWhitespaceOnly) {
     for (const TokenRow& row : rows) {
       InputStream in = streamOf(row.input, chunk);
       for (const std::string& expected : row.tokens) {
-        std::string token = "old";
+        Token token = tokenOf("old");
         EXPECT_TRUE(readToken(in, &token)) << row.input;
-        EXPECT_EQ(token, expected);
+        EXPECT_EQ(token.shown(), expected);
+        EXPECT_FALSE(token.cut());
         EXPECT_FALSE(in.fail());
       }
       EXPECT_EQ(in.eof(), row.endsRightAfterLastToken) << row.input;
-      std::string token = "old";
+      Token token = tokenOf("old");
       EXPECT_FALSE(readToken(in, &token)) << row.input;
-      EXPECT_EQ(token, "old");
+      EXPECT_EQ(token.shown(), "old");
       EXPECT_TRUE(in.eof());
       EXPECT_TRUE(in.fail());
     }
@@ -62,20 +70,54 @@ TEST(ReadToken, SplitsAtWhitespaceOnly) {
 
 TEST(ReadToken, LeavesTheEndingWhitespaceUnread) {
   InputStream in = streamOf("abc \n", 1 << 16);
-  std::string token;
+  Token token;
   ASSERT_TRUE(readToken(in, &token));
   EXPECT_EQ(in.get(), ' ');
 }
 
-TEST(ReadToken, ReadsALongTokenWhole) {
-  std::string longToken(10000, 'x');
-  longToken[9999] = 'y';
-  InputStream in = streamOf("  " + longToken + "\r\nz", 7);
-  std::string token;
-  ASSERT_TRUE(readToken(in, &token));
-  EXPECT_EQ(token, longToken);
-  ASSERT_TRUE(readToken(in, &token));
-  EXPECT_EQ(token, "z");
+// A token of any length is taken whole; what is kept of it is its number and
+// its first 255 bytes, never half a double-byte character.
+TEST(ReadToken, KeepsOfALongTokenWhatDecidesIt) {
+  const std::string x254(254, 'x');
+  const std::string kanji = "\x82\xa0";  // one double-byte character
+  struct Row {
+    std::string token;
+    std::string shown;
+    bool cut;
+    double value;
+    std::int32_t wrapped;
+    bool fits;
+  };
+  const std::string zeros(100000, '0');
+  const std::vector<Row> rows = {
+      {x254 + "y", x254 + "y", false, 0, 0, true},
+      {x254 + "yz", x254 + "y", true, 0, 0, true},
+      {x254 + kanji, x254, true, 0, 0, true},
+      {"x" + x254 + kanji, "x" + x254, true, 0, 0, true},
+      {"-12" + zeros + "e-100000x", "-12" + zeros.substr(0, 252), true, -12,
+       0, false},
+      {"0." + zeros + "5e100001", "0." + zeros.substr(0, 253), true, 5, 0,
+       true},
+      {zeros + "42", zeros.substr(0, 255), true, 42, 42, true},
+      {"4294967297" + zeros, "4294967297" + zeros.substr(0, 245), true,
+       INFINITY, 0, false},
+      {"-2147483648", "-2147483648", false, -2147483648.0, INT32_MIN, true},
+      {"2147483648", "2147483648", false, 2147483648.0, INT32_MIN, false},
+  };
+  for (const Row& row : rows) {
+    InputStream in = streamOf("  " + row.token + "\r\nz", 7);
+    Token token;
+    ASSERT_TRUE(readToken(in, &token));
+    EXPECT_EQ(token.shown(), row.shown);
+    EXPECT_EQ(token.cut(), row.cut);
+    EXPECT_EQ(token.number().value(), row.value);
+    EXPECT_EQ(token.number().value(), parseLeadingDouble(row.token));
+    EXPECT_EQ(token.number().wrappedInt(), row.wrapped);
+    EXPECT_EQ(token.number().wrappedInt(), parseLeadingInt(row.token));
+    EXPECT_EQ(token.number().intFits(), row.fits);
+    ASSERT_TRUE(readToken(in, &token));
+    EXPECT_EQ(token.shown(), "z");
+  }
 }
 
 // One read: whether it succeeds, the target after it (which starts at
@@ -127,6 +169,11 @@ TEST(ReadDouble, FollowsTheStreamReaderRules) {
       {"", {{false, kUntouched, true}}, kEnd},
       {" \r\n\x1A 5", {{false, kUntouched, true}}, kEnd},
       {longOne, {{true, 1, true}}, kEnd},
+      // Far longer than any number kept whole.
+      {"4." + std::string(100000, '0') + "\r\n", {{true, 4, false}}, '\n'},
+      {"-0." + std::string(100000, '0') + "25e100000e", {{true, -0.25, false}},
+       'e'},
+      {"1" + std::string(100000, '0') + "e+x", {{true, INFINITY, false}}, '+'},
       {std::string(70, '0') + "12e+x", {{true, 12, false}}, '+'},
       {"9007199254740993", {{true, 9007199254740992.0, true}}, kEnd},
       // The largest power of ten that is a double, the first that is not,

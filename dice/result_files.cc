@@ -56,7 +56,7 @@ void writeStatFile(common::OutputStream& statFile, const StatSettings& settings,
 StatFileContents readStatFile(common::InputStream& statFile) {
   StatFileContents contents;
   // The settings line holds no whitespace, so it is one token however long.
-  std::string settingsText;
+  common::Token settingsText;
   if (!common::readToken(statFile, &settingsText)) return contents;
   contents.settingsText = std::move(settingsText);
   // The mean stands before the extremes.

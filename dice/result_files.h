@@ -17,6 +17,7 @@
 
 #include "common/input_stream.h"
 #include "common/output_stream.h"
+#include "common/text_input.h"
 #include "dice/running_stats.h"
 
 namespace dice {
@@ -41,13 +42,14 @@ bool readResultRecord(common::InputStream& dataFile, double* result);
 void writeStatFile(common::OutputStream& statFile, const StatSettings& settings,
                    const RunningStats& resultStats);
 
-// What a stat.dat holds, read in order (the settings line as one token, then
-// four numbers as readDouble takes them). Reading stops at the first field
-// that cannot be read: it and every later field are empty. The stat.dat of a
-// run without a valid trial stores its mean as "-1.#IND00": that reads as -1
-// and leaves the maximum and the minimum empty.
+// What a stat.dat holds, read in order (the settings line as one token, kept
+// in bounded memory however long, then four numbers as readDouble takes
+// them). Reading stops at the first field that cannot be read: it and every
+// later field are empty. The stat.dat of a run without a valid trial stores
+// its mean as "-1.#IND00": that reads as -1 and leaves the maximum and the
+// minimum empty.
 struct StatFileContents {
-  std::optional<std::string> settingsText;
+  std::optional<common::Token> settingsText;
   std::optional<double> count;
   std::optional<double> mean;
   std::optional<double> maximum;

@@ -89,7 +89,7 @@ TEST(ResultFilesTest, StatFileRoundTrip) {
     common::InputStream in = readerOf(statFileOf(row.settings, row.stats));
     StatFileContents contents = readStatFile(in);
     ASSERT_TRUE(contents.complete());
-    EXPECT_EQ(parseStatSettings(*contents.settingsText), row.settings);
+    EXPECT_EQ(parseStatSettings(contents.settingsText->shown()), row.settings);
     EXPECT_EQ(*contents.count, row.stats.getCount());
     EXPECT_EQ(*contents.mean, row.stats.getMean());
     EXPECT_EQ(*contents.maximum, row.stats.getMaximum());

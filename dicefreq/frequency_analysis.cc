@@ -15,7 +15,7 @@ namespace dicefreq {
 using common::Console;
 using common::FileSystem;
 using common::OutputStream;
-using common::parseLeadingInt;
+using common::Token;
 using dice::classIndex;
 using dice::FrequencyTable;
 using dice::kMaxClassCount;
@@ -88,7 +88,8 @@ ExitStatus FrequencyAnalysis::readSummary() {
   // Each figure is shown as soon as the ones before it are found sound.
   const dice::StatFileContents stat = dice::readStatFile(statFile_);
   if (!stat.settingsText) return abortDamagedFile();
-  out << "設定：" << *stat.settingsText;
+  out << "設定：";
+  console_.writeForeignToken(*stat.settingsText);
   out.endLine();
 
   if (!stat.count || !(*stat.count > 0)) return abortDamagedFile();
@@ -116,7 +117,7 @@ ExitStatus FrequencyAnalysis::readSummary() {
 }
 
 ExitStatus FrequencyAnalysis::askClassWidth() {
-  std::string answer;
+  Token answer;
   do {
     console_.writePrompt(kWidthPrompt);
     if (!console_.readToken(&answer)) {
@@ -125,7 +126,7 @@ ExitStatus FrequencyAnalysis::askClassWidth() {
       console_.out().endLine();
       return exitWith(kInputEndedMessage, ExitStatus::kInputEnded);
     }
-    classWidth_ = parseLeadingInt(answer);
+    classWidth_ = answer.number().wrappedInt();
   } while (classWidth_ < 1);
   return ExitStatus::kCompleted;
 }

@@ -34,8 +34,9 @@ bool readStat(common::FileSystem& files, const std::string& path,
     *error = path + ": the results spread too wide to draw";
     return false;
   }
-  contents->settingsText = *stat.settingsText;
-  contents->settings = dice::parseStatSettings(*stat.settingsText);
+  // A line too long to keep whole is no line dicetrial writes.
+  contents->settingsText = std::string(stat.settingsText->shown());
+  contents->settings = dice::parseStatSettings(stat.settingsText->shown());
   contents->count = *stat.count;
   contents->mean = *stat.mean;
   contents->minimum = *stat.minimum;

@@ -52,9 +52,9 @@ constexpr std::string_view kOldStat = "old\r\n";
 std::vector<double> answersOf(const std::string& input) {
   InputStream in(std::make_unique<StringSource>(input));
   std::vector<double> answers;
-  std::string token;
+  Token token;
   while (answers.size() < 6 && readToken(in, &token)) {
-    answers.push_back(parseLeadingDouble(token));
+    answers.push_back(token.number().value());
   }
   return answers;
 }

@@ -25,8 +25,15 @@ using namespace common;
 namespace {
 
 // Everything a sequence of reads saw, to compare two runs.
+Token unchangedToken() {
+  Token token;
+  for (char c : std::string_view("unchanged")) token.append(c);
+  return token;
+}
+
 struct Trace {
-  std::vector<std::string> tokens;
+  std::vector<std::string> tokens;  // what each token shows
+  std::vector<bool> cuts;
   std::vector<std::uint64_t> values;
   bool eof = false;
   bool fail = false;
@@ -44,19 +51,21 @@ Trace readAll(std::string_view bytes, std::size_t chunk, unsigned plan) {
     FUZZ_CHECK(step <= bytes.size());
     bool ok;
     if ((plan >> (step % 5)) & 1u) {
-      std::string token = "unchanged";
+      Token token = unchangedToken();
       ok = readToken(in, &token);
       if (!ok) {
-        FUZZ_CHECK(token == "unchanged");
+        FUZZ_CHECK(token.shown() == "unchanged");
         break;
       }
-      FUZZ_CHECK(!token.empty());
-      for (char c : token) {
+      FUZZ_CHECK(!token.shown().empty());
+      FUZZ_CHECK(token.shown().size() <= Token::kShownBytes);
+      for (char c : token.shown()) {
         FUZZ_CHECK(!isWhitespaceByte(static_cast<unsigned char>(c)));
         FUZZ_CHECK(c != '\x1A');
       }
-      taken += token.size();
-      trace.tokens.push_back(token);
+      taken += token.shown().size();
+      trace.tokens.push_back(std::string(token.shown()));
+      trace.cuts.push_back(token.cut());
     } else {
       double value = 42.0;
       ok = readDouble(in, &value);
@@ -74,9 +83,9 @@ Trace readAll(std::string_view bytes, std::size_t chunk, unsigned plan) {
   FUZZ_CHECK(taken <= bytes.size());
   FUZZ_CHECK(in.fail());
   // Once failed, every read fails at once and changes nothing.
-  std::string token = "unchanged";
+  Token token = unchangedToken();
   double value = 42.0;
-  FUZZ_CHECK(!readToken(in, &token) && token == "unchanged");
+  FUZZ_CHECK(!readToken(in, &token) && token.shown() == "unchanged");
   FUZZ_CHECK(!readDouble(in, &value) && value == 42.0);
   trace.eof = in.eof();
   trace.fail = in.fail();
@@ -114,6 +123,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   Trace trace = readAll(bytes, chunk, plan);
   // Where the source splits its bytes must never show.
   FUZZ_CHECK(trace == readAll(bytes, 1 << 16, plan));
-  if (plan == 0x1F) FUZZ_CHECK(trace.tokens == expectedTokens(bytes));
+  if (plan == 0x1F) {
+    std::vector<std::string> expected = expectedTokens(bytes);
+    FUZZ_CHECK(trace.tokens.size() == expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const std::string& shown = trace.tokens[i];
+      // A cut token shows its beginning, less at most half a character.
+      FUZZ_CHECK(trace.cuts[i] == (expected[i].size() > Token::kShownBytes));
+      FUZZ_CHECK(expected[i].starts_with(shown));
+      FUZZ_CHECK(trace.cuts[i] ? shown.size() + 1 >= Token::kShownBytes
+                               : shown == expected[i]);
+    }
+  }
   return 0;
 }

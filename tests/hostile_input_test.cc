@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -146,6 +147,7 @@ struct Case {
   std::string stdoutFile = "";
   bool stdinClosed = false;
   bool stdoutClosed = false;
+  std::size_t memoryLimit = 0;  // the program's address space, when set
 };
 
 const std::string kAllFiles[] = {"data.dat", "stat.dat", "s_data.dat"};
@@ -215,8 +217,16 @@ std::map<std::string, std::string> snapshot(const TempDir& dir) {
   return files;
 }
 
+// The sanitizers reserve far more address space than any limit here allows.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryLimitsWork = false;
+#else
+constexpr bool kMemoryLimitsWork = true;
+#endif
+
 void runCase(const Case& c) {
   SCOPED_TRACE(c.name);
+  if (c.memoryLimit > 0 && !kMemoryLimitsWork) return;
   TempDir dir;
   if (!layFiles(dir, c)) return;
   std::map<std::string, std::string> before = snapshot(dir);
@@ -228,6 +238,7 @@ void runCase(const Case& c) {
   options.unprivileged = unprivileged(c.lay);
   options.stdinClosed = c.stdinClosed;
   options.stdoutClosed = c.stdoutClosed;
+  options.addressSpaceLimit = c.memoryLimit;
   options.timeoutSeconds = 30;
   ProcessResult run = runProgram(c.program, options);
   chmod(dir.path().c_str(), 0700);
@@ -273,6 +284,17 @@ std::string answers(const std::vector<std::string>& tokens,
 
 const std::string kTenMegabytesOfZeros(10 << 20, '0');
 
+// Far below what a token of kHugeToken bytes would take if it were kept.
+constexpr std::size_t kSmallMemory = 16 << 20;
+constexpr std::size_t kHugeToken = 32 << 20;
+
+// A settings line that would clear the screen, set the clipboard (OSC 52)
+// and ring the bell if it reached a terminal as it is.
+const std::string kEscapingSettings =
+    "4D6/\x1b]52;c;SGk=\x07\x1b[2J/追加:1/修正:0";
+const std::string kEscapingStat =
+    cp932(kEscapingSettings) + kStat.substr(kStat.find("\r\n"));
+
 // The texts owed, as UTF-8.
 const char kInputEnded[] =
     "入力が途中で終わりました。data.dat と stat.dat は変更していません。";
@@ -308,6 +330,9 @@ std::vector<Case> dicetrialCases() {
       {"0x1A in the middle of a line", trial, "6 4\x1a 1 2 0 5\n", 1, kInputEnded, {}},
       {"CR-only line ends", trial,
        answers({"6", "4", "1", "2", "0", "5"}, "\r"), 0, kTrialDone, both},
+      {"an answer of 32 MB in 16 MB of memory", trial,
+       std::string(kHugeToken, '0') + kTrialAnswers, 0, kTrialDone, both,
+       Lay::kAsLeft, kStat, kData, "", false, false, kSmallMemory},
       {"data.dat is a directory", trial, kTrialAnswers, 0, kNoDataFile,
        {"stat.dat"}, Lay::kDataDir},
       {"stat.dat is a directory", trial, kTrialAnswers, 0, kNoStatFile,
@@ -346,6 +371,24 @@ std::vector<Case> dicefreqCases() {
        Lay::kAsLeft, kStat.substr(0, mean) + "\x1a" + kStat.substr(mean)},
       {"CR-only line ends", freq, "0\r3\r", 0, kFreqDone, table,
        Lay::kAsLeft, crOnlyStat, crOnlyData},
+      {"control characters in stat.dat, redirected", freq, kWidthAnswer, 0,
+       "設定：" + kEscapingSettings + "\r\n", table, Lay::kAsLeft,
+       kEscapingStat},
+      // A token is kept in bounded memory; what is shown of it is cut.
+      {"an answer of 32 MB in 16 MB of memory", freq,
+       std::string(kHugeToken, '0') + kWidthAnswer, 0, kFreqDone, table,
+       Lay::kAsLeft, kStat, kData, "", false, false, kSmallMemory},
+      {"a settings line of 32 MB in 16 MB of memory", freq, kWidthAnswer, 0,
+       "設定：4D6/" + std::string(251, 'x') + "…\r\n", table, Lay::kAsLeft,
+       "4D6/" + std::string(kHugeToken, 'x') + kStat.substr(kStat.find("\r\n")),
+       kData, "", false, false, kSmallMemory},
+      {"stat.dat of 32 MB of NUL bytes in 16 MB of memory", freq, kWidthAnswer,
+       255, kDamaged, {}, Lay::kAsLeft, std::string(kHugeToken, '\0'), kData,
+       "", false, false, kSmallMemory},
+      {"a number of 32 MB in data.dat in 16 MB of memory", freq, kWidthAnswer,
+       0, kFreqDone, table, Lay::kAsLeft, kStat,
+       "4." + std::string(kHugeToken, '0') + kData.substr(kData.find("\r\n")),
+       "", false, false, kSmallMemory},
       {"no files", freq, kWidthAnswer, 2, kDataMissing, {}, Lay::kNone},
       {"data.dat is a directory", freq, kWidthAnswer, 2, kDataMissing, {}, Lay::kDataDir},
       {"stat.dat is a directory", freq, kWidthAnswer, 2, kStatMissing, {}, Lay::kStatDir},
@@ -557,6 +600,18 @@ class UserTerminal {
     termios now;
     return tcgetattr(slave_, &now) == 0 && sameMode(now, userMode_);
   }
+  // Everything the programs have shown on the terminal so far.
+  std::string readShown() const {
+    std::string shown;
+    char buffer[4096];
+    pollfd ready = {master_, POLLIN, 0};
+    while (poll(&ready, 1, 100) > 0) {
+      ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      shown.append(buffer, static_cast<std::size_t>(n));
+    }
+    return shown;
+  }
   void type(std::string_view keys) const {
     EXPECT_EQ(write(master_, keys.data(), keys.size()),
               static_cast<ssize_t>(keys.size()));
@@ -578,6 +633,36 @@ class UserTerminal {
   std::string path_;
   termios userMode_;
 };
+
+// On a terminal, what a file holds must not drive it: its control
+// characters are shown, not sent.
+TEST(HostileInputTest, ControlCharactersFromAFileReachATerminalVisibly) {
+  UserTerminal terminal;
+  TempDir dir;
+  dir.write("stat.dat", kEscapingStat);
+  dir.write("data.dat", kData);
+  ProcessOptions options;
+  options.input = kWidthAnswer;
+  options.workDir = dir.path();
+  options.terminalPath = terminal.path();
+  options.stdoutFile = terminal.path();
+  // The pause comes after the answer, which the runner gives meanwhile.
+  bool sawRawMode = false;
+  std::thread user([&] {
+    sawRawMode = terminal.awaitRawMode();
+    terminal.type("a");
+  });
+  ProcessResult run = runProgram(DICEFREQ_PATH, options);
+  user.join();
+  EXPECT_TRUE(sawRawMode);
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0);
+  std::string shown = terminal.readShown();
+  EXPECT_NE(shown.find("設定：4D6/^[]52;c;SGk=^G^[[2J/追加:1/修正:0"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find_first_of("\x1b\x07"), std::string::npos);
+}
 
 // Whether the process is stopped, as /proc shows it.
 bool isStopped(pid_t pid) {

@@ -87,6 +87,10 @@ void startJob(int terminal, int report, bool foreground) {
   // No core files from the signals that leave one.
   rlimit noCore = {0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
+  if (options.addressSpaceLimit > 0) {
+    rlimit space = {options.addressSpaceLimit, options.addressSpaceLimit};
+    if (setrlimit(RLIMIT_AS, &space) != 0) _exit(126);
+  }
   // Opened before the user changes: an unprivileged user may not reach the
   // build folder, yet may run the program itself.
   int program = open(path.c_str(), O_RDONLY | O_CLOEXEC);

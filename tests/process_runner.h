@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ struct ProcessOptions {
   // own process id, while its output is not yet read (keep that under a
   // pipe's worth).
   std::function<void(pid_t)> whileRunning;
+  // When set, the program's address space is limited to this many bytes.
+  std::size_t addressSpaceLimit = 0;
   int timeoutSeconds = 60;
 };
 
