@@ -4,6 +4,8 @@
 
 #include "dicelab/progress_line.h"
 
+#include <sstream>
+
 namespace dicelab {
 namespace {
 
@@ -64,6 +66,23 @@ TEST(NumberFormatTest, CompactCountsAndTheProgressLine) {
     EXPECT_LT(formatProgressLine(123456789, 1000000000, 3.5, width).size(),
               static_cast<std::size_t>(std::max(width, 1)));
   }
+}
+
+TEST(ProgressLineTest, ShownOnlyAfterTheDelayAndErasedAtTheEnd) {
+  std::ostringstream late;
+  ProgressLine waiting(late, 80, std::chrono::hours(1));
+  waiting.trialsPlayed(5, 10);
+  waiting.erase();
+  EXPECT_EQ(late.str(), "");
+
+  std::ostringstream terminal;
+  ProgressLine shown(terminal, 30, std::chrono::steady_clock::duration::zero());
+  shown.trialsPlayed(5, 10);
+  std::string line = terminal.str();
+  EXPECT_TRUE(line.starts_with("\r[")) << line;
+  EXPECT_TRUE(line.ends_with("%\x1b[K")) << line;
+  shown.erase();
+  EXPECT_EQ(terminal.str(), line + "\r\x1b[K");
 }
 
 }  // namespace
