@@ -13,28 +13,16 @@
 #include "dice/result_files.h"
 #include "dicelab/dicelab_main.h"
 #include "dicelab/result_chart.h"
+#include "dicelab/testing/command_run.h"
 #include "tests/process_runner.h"
 
 namespace dicelab {
 namespace {
 
-struct Outcome {
-  ExitStatus status;
-  std::string out;
-  std::string err;
-};
+using Outcome = CommandOutcome;
 
 Outcome runWith(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), "dicelab");
-  std::vector<const char*> pointers;
-  for (const std::string& argument : arguments)
-    pointers.push_back(argument.c_str());
-  std::ostringstream out;
-  std::ostringstream err;
-  ProgramStreams streams{out, err, 0};
-  ExitStatus status =
-      runDicelab(static_cast<int>(pointers.size()), pointers.data(), streams);
-  return {status, out.str(), err.str()};
+  return runDicelabWith(std::move(arguments));
 }
 
 // stat.dat and data.dat as dicetrial leaves them for these results of 2D6

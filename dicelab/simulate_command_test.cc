@@ -2,33 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
-#include "dicelab/dicelab_main.h"
+#include "dicelab/testing/command_run.h"
 
 namespace dicelab {
 namespace {
 
-struct Outcome {
-  ExitStatus status;
-  std::string out;
-  std::string err;
-};
+using Outcome = CommandOutcome;
 
-Outcome runWith(std::vector<const char*> arguments) {
-  arguments.insert(arguments.begin(), "dicelab");
-  std::ostringstream out;
-  std::ostringstream err;
-  ProgramStreams streams{out, err, 0};
-  ExitStatus status = runDicelab(static_cast<int>(arguments.size()),
-                                 arguments.data(), streams);
-  return {status, out.str(), err.str()};
+Outcome runWith(std::vector<std::string> arguments) {
+  return runDicelabWith(std::move(arguments));
 }
 
 TEST(SimulateCommandTest, UsageErrorsNameTheLimitAndRunNothing) {
   struct Row {
-    std::vector<const char*> arguments;
+    std::vector<std::string> arguments;
     const char* firstLine;
   };
   const Row rows[] = {
@@ -78,7 +67,7 @@ TEST(SimulateCommandTest, UsageErrorsNameTheLimitAndRunNothing) {
 }
 
 TEST(SimulateCommandTest, HelpAndVersion) {
-  for (auto arguments : std::vector<std::vector<const char*>>{
+  for (auto arguments : std::vector<std::vector<std::string>>{
            {"--help"}, {"simulate", "--help"}, {"--version"}}) {
     Outcome run = runWith(arguments);
     EXPECT_EQ(run.status, ExitStatus::kDone);
