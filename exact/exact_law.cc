@@ -1,0 +1,269 @@
+#include "exact/exact_law.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "exact/capacity_bounds.h"
+#include "exact/capacity_chain.h"
+#include "exact/group_series.h"
+#include "exact/offspring.h"
+#include "exact/tail_extension.h"
+#include "exact/tail_radius.h"
+#include "exact/trial_series.h"
+
+namespace exact {
+
+namespace {
+
+// Groups above K change any probability by at most the flux through them.
+constexpr double kFluxThreshold = 1e-20;
+constexpr std::int32_t kMaxChildLimit = 3000;
+// The chain's roll sizes are stored in bytes, and its states grow like
+// exp(sqrt(C)).
+constexpr std::int32_t kChainCapacityLimit = 60;
+// Where the process does not die out there is no tail radius to go by.
+constexpr std::int64_t kCriticalDegree = 1000;
+constexpr std::int64_t kMaxDegree = 2000000;
+// Measured on the build machine (bench/exact_law_bench.cc), with margin.
+constexpr double kSecondsPerTerm = 0.5e-9;
+constexpr int kDegreeAttempts = 4;
+
+bool stopped(const Options& options) {
+  return options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed);
+}
+
+// Everything decided before the long computation.
+struct Plan {
+  GroupProcess process;
+  bool groupsForm = false;
+  bool capacityMatters = false;
+  std::int32_t capacity = 0;
+  std::int32_t fluxChild = 2;  // the flux choice of K before R limits it
+  std::int32_t maxChild = 2;
+  double flux = 0.0;
+  double rho = 0.0;
+  Offspring::Moments moments;
+  std::int64_t degree = 0;
+};
+
+std::int32_t childBoundFor(const Plan& plan, const Options& options, std::int64_t degree) {
+  const std::int64_t exact = std::max<std::int64_t>(2, (degree - plan.process.extra) / 2);
+  // Without a finite flux only the exact bound is sure to lose nothing below R.
+  const bool exactNeeded = options.exactSizeBound || !std::isfinite(plan.flux);
+  std::int64_t bound = exactNeeded ? exact : std::min<std::int64_t>(plan.fluxChild, exact);
+  if (plan.capacityMatters) bound = std::min<std::int64_t>(bound, std::max(2, plan.capacity - plan.process.extra));
+  return static_cast<std::int32_t>(bound);
+}
+
+Plan makePlan(const Setting& setting, const Options& options) {
+  Plan plan;
+  plan.process.probability = faceProbabilities(faceWeights(setting.faces, setting.law));
+  plan.process.extra = setting.extra;
+  plan.process.dice = setting.dice;
+  plan.process.correction =
+      setting.rule && setting.extra >= 0 && setting.dice >= 2 && setting.dice <= setting.faces;
+  plan.groupsForm = setting.extra >= 0 && setting.dice >= 2;
+  plan.capacity = tableCapacity(setting);
+  plan.capacityMatters = options.capacityLimit && setting.extra >= 1 && setting.dice >= 2;
+  Offspring offspring(plan.process);
+  if (!plan.groupsForm) {
+    plan.moments = offspring.moments(2);
+    plan.degree = static_cast<std::int64_t>(setting.dice) * setting.faces;
+    return plan;
+  }
+  const std::int32_t limit =
+      plan.capacityMatters ? std::max(2, plan.capacity - setting.extra) : kMaxChildLimit;
+  plan.fluxChild = offspring.chooseMaxChild(kFluxThreshold, limit);
+  plan.flux = offspring.flux(plan.fluxChild);
+  plan.rho = offspring.perronRoot(plan.fluxChild);
+  plan.moments = offspring.moments(plan.fluxChild);
+  const double radius = tailRadius(plan.process, plan.fluxChild);
+  if (radius > 1.0 && plan.moments.finite) {
+    plan.degree = std::min(kMaxDegree, tailDegreeGuess(plan.moments.mean, radius, options.tailEps));
+  } else {
+    plan.degree = std::max<std::int64_t>(kCriticalDegree, 20LL * setting.dice * setting.faces);
+  }
+  plan.maxChild = childBoundFor(plan, options, plan.degree);
+  return plan;
+}
+
+TrialShape shapeOf(const Setting& setting, const Plan& plan, std::int64_t degree) {
+  return TrialShape{setting.faces, setting.dice, setting.extra, setting.rule, plan.maxChild,
+                    static_cast<std::int32_t>(degree)};
+}
+
+double seriesWork(const Setting& setting, const Plan& plan, std::int64_t degree) {
+  const double R = static_cast<double>(degree);
+  if (!plan.groupsForm) return static_cast<double>(setting.dice) * setting.faces * R;
+  const std::int32_t K = plan.maxChild;
+  double work = groupSeriesWork(GroupShape{setting.faces, setting.extra, K,
+                                           std::max(setting.dice, K + setting.extra),
+                                           static_cast<std::int32_t>(degree)});
+  if (plan.process.correction) work += setting.faces * setting.dice * setting.dice * R * R / 4;
+  return work;
+}
+
+double boundsWork(const Plan& plan) {
+  if (!plan.capacityMatters) return 0.0;
+  const double passes = plan.rho < 1.0 ? std::min(3000.0, 70.0 / -std::log(std::max(plan.rho, 1e-3)) + 5) : 300.0;
+  return passes * capacityBoundsPassWork(plan.process, plan.capacity, plan.maxChild);
+}
+
+bool chainPlanned(const Plan& plan) {
+  return plan.capacityMatters && plan.capacity <= kChainCapacityLimit;
+}
+
+// A rough guess of the chain's time: its states grow like exp(sqrt(C)).
+double chainSeconds(const Plan& plan, std::int64_t degree) {
+  if (!chainPlanned(plan)) return 0.0;
+  const double states = std::exp(2.2 * std::sqrt(plan.capacity - 0.0));
+  return states * (degree + 2000.0) * plan.process.faces() * 2e-9;
+}
+
+long double sumOf(const std::vector<double>& values) {
+  long double sum = 0.0L;
+  for (double value : values) sum += value;
+  return sum;
+}
+
+void setPercentiles(ExactLaw& law, double total) {
+  long double cumulative = 0.0L;
+  std::size_t level = 0;
+  for (std::size_t k = 0; k < law.probability.size() && level < kPercentileLevels.size(); ++k) {
+    cumulative += law.probability[k];
+    while (level < kPercentileLevels.size() &&
+           cumulative >= static_cast<long double>(total) * kPercentileLevels[level] / 100.0L) {
+      law.percentiles[level++] = law.firstResult + static_cast<std::int64_t>(k);
+    }
+  }
+}
+
+void setTable(ExactLaw& law, const std::vector<double>& series) {
+  std::size_t first = 0;
+  while (first + 1 < series.size() && series[first] == 0.0) ++first;
+  law.firstResult = static_cast<std::int64_t>(first);
+  law.probability.assign(series.begin() + static_cast<std::ptrdiff_t>(first), series.end());
+}
+
+// Maps the progress of one stage into [from, to] of the whole.
+std::function<void(double)> stage(const Options& options, double from, double to) {
+  if (!options.progress) return {};
+  return [&options, from, to](double fraction) { options.progress(from + (to - from) * fraction); };
+}
+
+}  // namespace
+
+std::int32_t tableCapacity(const Setting& setting) {
+  return setting.extra > 0 ? 5 * setting.dice : setting.dice;
+}
+
+CostEstimate estimateCost(const Setting& setting, const Options& options) {
+  const Plan plan = makePlan(setting, options);
+  CostEstimate cost;
+  cost.degree = plan.degree;
+  cost.maxChild = plan.maxChild;
+  cost.usesChain = chainPlanned(plan);
+  cost.seconds = (seriesWork(setting, plan, plan.degree) + boundsWork(plan)) * kSecondsPerTerm +
+                 chainSeconds(plan, plan.degree);
+  return cost;
+}
+
+CheapFigures cheapFigures(const Setting& setting, const Options& options) {
+  const Plan plan = makePlan(setting, options);
+  CheapFigures figures;
+  figures.mean = plan.moments.finite ? plan.moments.mean : std::numeric_limits<double>::infinity();
+  figures.sd = plan.moments.finite ? std::sqrt(std::max(0.0, plan.moments.variance))
+                                   : std::numeric_limits<double>::infinity();
+  figures.rho = plan.rho;
+  figures.critical = plan.rho >= 1.0;
+  if (!options.capacityLimit) return figures;
+  if (!plan.capacityMatters) {
+    figures.failMethod = FailMethod::kExact;
+    figures.pFailLow = figures.pFailHigh = 0.0;
+  } else if (boundsWork(plan) * kSecondsPerTerm < 10.0) {
+    const auto bounds = capacityFailBounds(plan.process, plan.capacity, plan.maxChild, plan.flux,
+                                           options.cancel);
+    if (bounds) {
+      figures.failMethod = FailMethod::kBounds;
+      figures.pFailLow = bounds->low;
+      figures.pFailHigh = bounds->high;
+    }
+  }
+  return figures;
+}
+
+std::optional<ExactLaw> computeExactLaw(const Setting& setting, const Options& options) {
+  Plan plan = makePlan(setting, options);
+  ExactLaw law;
+  law.rho = plan.rho;
+  law.critical = plan.rho >= 1.0;
+  law.sizeCutBound = plan.flux;
+
+  FailBounds bounds{0.0, 0.0};
+  if (options.capacityLimit) law.failMethod = FailMethod::kExact;
+  if (plan.capacityMatters) {
+    const auto computed = capacityFailBounds(plan.process, plan.capacity, plan.maxChild, plan.flux,
+                                             options.cancel, stage(options, 0.0, 0.1));
+    if (!computed) return std::nullopt;
+    bounds = *computed;
+    law.failMethod = FailMethod::kBounds;
+  }
+
+  std::int64_t degree = plan.degree;
+  bool chain = chainPlanned(plan) && bounds.high > options.tailEps;
+  for (int attempt = 0; attempt < kDegreeAttempts; ++attempt) {
+    plan.maxChild = childBoundFor(plan, options, degree);
+    if (chain) {
+      // The limit cuts long trials short, so a critical setting starts low
+      // and lets the chain raise R.
+      const std::int64_t start = plan.moments.finite ? degree : 10LL * setting.dice * setting.faces;
+      const auto run = capacityChain(plan.process, plan.capacity, static_cast<std::int32_t>(start),
+                                     options.tailEps, kMaxDegree, ChainLimits{}, options.cancel,
+                                     stage(options, 0.1, 1.0));
+      if (!run) {
+        if (stopped(options)) return std::nullopt;
+        chain = false;  // too many states: fall back to the bounds
+        --attempt;
+        continue;
+      }
+      law.basis = Basis::kValidTrials;
+      law.failMethod = FailMethod::kExact;
+      law.pFail = law.pFailLow = run->pFail;
+      law.pFailHigh = std::min(1.0, run->pFail + run->unresolved);
+      law.unresolved = run->unresolved;
+      setTable(law, run->valid);
+      law.droppedTail = std::max(0.0L, run->pValid - sumOf(run->valid));
+      law.mean = run->validFirst / run->pValid;
+      law.sd = std::sqrt(std::max(0.0, run->validSecond / run->pValid - law.mean * law.mean));
+      law.maxChild = 0;
+      law.sizeCutBound = 0.0;
+      setPercentiles(law, run->pValid);
+      break;  // the chain has raised R itself
+    } else {
+      const auto series = trialSeries<double>(shapeOf(setting, plan, degree), plan.process.probability,
+                                              options.cancel, stage(options, 0.1, 1.0));
+      if (!series) return std::nullopt;
+      law.basis = Basis::kWithoutLimit;
+      if (plan.capacityMatters) {
+        law.pFail = law.pFailHigh = bounds.high;
+        law.pFailLow = bounds.low;
+      }
+      setTable(law, *series);
+      law.droppedTail = std::max(0.0L, 1.0L - sumOf(*series));
+      law.mean = plan.moments.finite ? plan.moments.mean : std::numeric_limits<double>::infinity();
+      law.sd = plan.moments.finite ? std::sqrt(std::max(0.0, plan.moments.variance))
+                                   : std::numeric_limits<double>::infinity();
+      law.maxChild = plan.groupsForm ? plan.maxChild : 0;
+      setPercentiles(law, 1.0);
+    }
+    if (law.droppedTail <= options.tailEps || law.critical || !plan.groupsForm) break;
+    std::vector<double> full(static_cast<std::size_t>(law.firstResult), 0.0);
+    full.insert(full.end(), law.probability.begin(), law.probability.end());
+    degree = std::min(kMaxDegree, extendedDegree(full, law.droppedTail, options.tailEps));
+  }
+  if (options.progress) options.progress(1.0);
+  return law;
+}
+
+}  // namespace exact
