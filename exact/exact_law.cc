@@ -28,6 +28,8 @@ constexpr std::int64_t kMaxDegree = 2000000;
 // Measured on the build machine (bench/exact_law_bench.cc), with margin.
 constexpr double kSecondsPerTerm = 0.5e-9;
 constexpr int kDegreeAttempts = 4;
+// Beyond this the chain is left out and P(fail) is given as bounds.
+constexpr double kChainSeconds = 20.0;
 
 bool stopped(const Options& options) {
   return options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed);
@@ -114,11 +116,17 @@ bool chainPlanned(const Plan& plan) {
   return plan.capacityMatters && plan.capacity <= kChainCapacityLimit;
 }
 
-// A rough guess of the chain's time: its states grow like exp(sqrt(C)).
+// The limit cuts long trials short: the chain starts from a small R and
+// raises it as the tail of the valid trials requires.
+std::int64_t chainStartDegree(const Setting& setting, const Plan& plan) {
+  return std::min<std::int64_t>(plan.degree, 20LL * setting.dice * setting.faces);
+}
+
+// A rough guess of the chain's time, fitted on d6 settings: its states grow
+// like exp(sqrt(C)), its series with R.
 double chainSeconds(const Plan& plan, std::int64_t degree) {
   if (!chainPlanned(plan)) return 0.0;
-  const double states = std::exp(2.2 * std::sqrt(plan.capacity - 0.0));
-  return states * (degree + 2000.0) * plan.process.faces() * 2e-9;
+  return 5e-6 * std::exp(2.2 * std::sqrt(static_cast<double>(plan.capacity))) * (1.0 + degree / 400.0);
 }
 
 long double sumOf(const std::vector<double>& values) {
@@ -163,9 +171,26 @@ CostEstimate estimateCost(const Setting& setting, const Options& options) {
   CostEstimate cost;
   cost.degree = plan.degree;
   cost.maxChild = plan.maxChild;
-  cost.usesChain = chainPlanned(plan);
-  cost.seconds = (seriesWork(setting, plan, plan.degree) + boundsWork(plan)) * kSecondsPerTerm +
-                 chainSeconds(plan, plan.degree);
+  const double bounds = boundsWork(plan) * kSecondsPerTerm;
+  const double series = seriesWork(setting, plan, plan.degree) * kSecondsPerTerm;
+  const std::int64_t start = chainStartDegree(setting, plan);
+  if (!chainPlanned(plan) || chainSeconds(plan, start) > kChainSeconds) {
+    cost.seconds = bounds + series;
+    return cost;
+  }
+  // Which way the computation goes depends on the bounds; they are cheap
+  // wherever the chain is.
+  const auto computed = capacityFailBounds(plan.process, plan.capacity, plan.maxChild, plan.flux,
+                                           options.cancel);
+  cost.usesChain = true;
+  if (computed && computed->high > options.tailEps) {
+    // The chain usually settles within a few times its starting R.
+    cost.degree = 4 * start;
+    cost.maxChild = 0;
+    cost.seconds = bounds + chainSeconds(plan, cost.degree);
+  } else {
+    cost.seconds = bounds + series + chainSeconds(plan, 0);
+  }
   return cost;
 }
 
@@ -199,69 +224,74 @@ std::optional<ExactLaw> computeExactLaw(const Setting& setting, const Options& o
   law.rho = plan.rho;
   law.critical = plan.rho >= 1.0;
   law.sizeCutBound = plan.flux;
-
-  FailBounds bounds{0.0, 0.0};
   if (options.capacityLimit) law.failMethod = FailMethod::kExact;
+  FailBounds bounds{0.0, 0.0};
   if (plan.capacityMatters) {
     const auto computed = capacityFailBounds(plan.process, plan.capacity, plan.maxChild, plan.flux,
                                              options.cancel, stage(options, 0.0, 0.1));
     if (!computed) return std::nullopt;
     bounds = *computed;
     law.failMethod = FailMethod::kBounds;
+    law.pFail = law.pFailHigh = bounds.high;
+    law.pFailLow = bounds.low;
   }
+  const std::int64_t chainStart = chainStartDegree(setting, plan);
+  const bool chainAffordable = chainPlanned(plan) && chainSeconds(plan, chainStart) <= kChainSeconds;
 
-  std::int64_t degree = plan.degree;
-  bool chain = chainPlanned(plan) && bounds.high > options.tailEps;
-  for (int attempt = 0; attempt < kDegreeAttempts; ++attempt) {
-    plan.maxChild = childBoundFor(plan, options, degree);
-    if (chain) {
-      // The limit cuts long trials short, so a critical setting starts low
-      // and lets the chain raise R.
-      const std::int64_t start = plan.moments.finite ? degree : 10LL * setting.dice * setting.faces;
-      const auto run = capacityChain(plan.process, plan.capacity, static_cast<std::int32_t>(start),
-                                     options.tailEps, kMaxDegree, ChainLimits{}, options.cancel,
-                                     stage(options, 0.1, 1.0));
-      if (!run) {
-        if (stopped(options)) return std::nullopt;
-        chain = false;  // too many states: fall back to the bounds
-        --attempt;
-        continue;
-      }
+  if (chainAffordable && bounds.high > options.tailEps) {
+    const auto run = capacityChain(plan.process, plan.capacity, static_cast<std::int32_t>(chainStart),
+                                   options.tailEps, kMaxDegree, ChainLimits{}, options.cancel,
+                                   stage(options, 0.1, 1.0));
+    if (!run && stopped(options)) return std::nullopt;
+    if (run) {
       law.basis = Basis::kValidTrials;
       law.failMethod = FailMethod::kExact;
       law.pFail = law.pFailLow = run->pFail;
       law.pFailHigh = std::min(1.0, run->pFail + run->unresolved);
       law.unresolved = run->unresolved;
       setTable(law, run->valid);
-      law.droppedTail = std::max(0.0L, run->pValid - sumOf(run->valid));
+      law.droppedTail = static_cast<double>(std::max(0.0L, run->pValid - sumOf(run->valid)));
       law.mean = run->validFirst / run->pValid;
       law.sd = std::sqrt(std::max(0.0, run->validSecond / run->pValid - law.mean * law.mean));
       law.maxChild = 0;
       law.sizeCutBound = 0.0;
       setPercentiles(law, run->pValid);
-      break;  // the chain has raised R itself
-    } else {
-      const auto series = trialSeries<double>(shapeOf(setting, plan, degree), plan.process.probability,
-                                              options.cancel, stage(options, 0.1, 1.0));
-      if (!series) return std::nullopt;
-      law.basis = Basis::kWithoutLimit;
-      if (plan.capacityMatters) {
-        law.pFail = law.pFailHigh = bounds.high;
-        law.pFailLow = bounds.low;
-      }
-      setTable(law, *series);
-      law.droppedTail = std::max(0.0L, 1.0L - sumOf(*series));
-      law.mean = plan.moments.finite ? plan.moments.mean : std::numeric_limits<double>::infinity();
-      law.sd = plan.moments.finite ? std::sqrt(std::max(0.0, plan.moments.variance))
-                                   : std::numeric_limits<double>::infinity();
-      law.maxChild = plan.groupsForm ? plan.maxChild : 0;
-      setPercentiles(law, 1.0);
+      if (options.progress) options.progress(1.0);
+      return law;
     }
-    if (law.droppedTail <= options.tailEps || law.critical || !plan.groupsForm) break;
-    std::vector<double> full(static_cast<std::size_t>(law.firstResult), 0.0);
-    full.insert(full.end(), law.probability.begin(), law.probability.end());
-    degree = std::min(kMaxDegree, extendedDegree(full, law.droppedTail, options.tailEps));
   }
+  if (chainAffordable && plan.capacityMatters) {
+    // The limit changes the law by less than eps, but the chain's masses
+    // still give P(fail) exactly, cheaply.
+    const auto run = capacityChain(plan.process, plan.capacity, 0, 1.0, 0, ChainLimits{},
+                                   options.cancel, stage(options, 0.1, 0.2));
+    if (!run && stopped(options)) return std::nullopt;
+    if (run) {
+      law.failMethod = FailMethod::kExact;
+      law.pFail = law.pFailLow = run->pFail;
+      law.pFailHigh = std::min(1.0, run->pFail + run->unresolved);
+    }
+  }
+
+  // The law without the limit: exact where the limit cannot bind, within
+  // pFailHigh of the valid-trial law otherwise.
+  law.basis = Basis::kWithoutLimit;
+  law.mean = plan.moments.finite ? plan.moments.mean : std::numeric_limits<double>::infinity();
+  law.sd = plan.moments.finite ? std::sqrt(std::max(0.0, plan.moments.variance))
+                               : std::numeric_limits<double>::infinity();
+  std::int64_t degree = plan.degree;
+  for (int attempt = 0; attempt < kDegreeAttempts; ++attempt) {
+    plan.maxChild = childBoundFor(plan, options, degree);
+    const auto series = trialSeries<double>(shapeOf(setting, plan, degree), plan.process.probability,
+                                            options.cancel, stage(options, 0.2, 1.0));
+    if (!series) return std::nullopt;
+    setTable(law, *series);
+    law.droppedTail = static_cast<double>(std::max(0.0L, 1.0L - sumOf(*series)));
+    law.maxChild = plan.groupsForm ? plan.maxChild : 0;
+    if (law.droppedTail <= options.tailEps || law.critical || !plan.groupsForm) break;
+    degree = std::min(kMaxDegree, extendedDegree(*series, law.droppedTail, options.tailEps));
+  }
+  setPercentiles(law, 1.0);
   if (options.progress) options.progress(1.0);
   return law;
 }

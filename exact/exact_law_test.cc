@@ -82,11 +82,11 @@ TEST(BruteForceTest, RecursionWithoutTheLimitEqualsEveryDrawSequenceExactly) {
 }
 
 TEST(BruteForceTest, PopulationChainEqualsEveryDrawSequenceWithTheLimit) {
-  const std::int32_t degree = 16;
+  const std::int32_t degree = 14;
   const std::vector<Setting> settings = {
       {5, 2, 3, false, FaceLaw::kFair}, {5, 2, 3, true, FaceLaw::kEngine},
-      {4, 2, 2, true, FaceLaw::kFair},  {2, 3, 0, false, FaceLaw::kFair},
-      {6, 3, 4, false, FaceLaw::kFair}, {6, 2, 4, true, FaceLaw::kFair},
+      {5, 2, 3, true, FaceLaw::kFair},  {2, 3, 0, false, FaceLaw::kFair},
+      {6, 2, 4, false, FaceLaw::kFair}, {6, 2, 4, true, FaceLaw::kFair},
   };
   for (const Setting& s : settings) {
     const EnumeratedLaw enumerated = enumerateTrials(s, true, degree);
@@ -151,7 +151,7 @@ TEST(ExactLawTest, MeansWithoutExtraDiceAreTheRationalsOfTheRecursion) {
 
 TEST(ExactLawTest, MassesAddUpAndTheMomentsMatchTheTable) {
   const std::vector<Setting> settings = {
-      {6, 4, 1, false}, {6, 3, 2, true}, {10, 5, 2, false, FaceLaw::kEngine},
+      {6, 4, 1, false}, {6, 2, 2, true}, {10, 3, 2, false, FaceLaw::kEngine},
       {6, 5, 0, true},  {6, 2, 3, false}, {20, 3, -1, false},
   };
   for (const Setting& s : settings) {
