@@ -43,17 +43,25 @@ void BM_ChainThreeD6Extra2(benchmark::State& state) { runChain(state, {6, 3, 2, 
 void BM_ChainSixD6Extra2(benchmark::State& state) { runChain(state, {6, 6, 2, false}); }
 void BM_ChainSixD6Extra3(benchmark::State& state) { runChain(state, {6, 6, 3, false}); }
 
-// 1..10 dice x 0..3 extra dice, as a sweep does them.
+// 1..10 dice x 0..3 extra dice, as a sweep does them: the exact law where
+// it is estimated under a second, the cheap figures elsewhere.
 void BM_D6Grid(benchmark::State& state) {
   for (auto _ : state) {
+    int exactCount = 0;
     for (std::int32_t dice = 1; dice <= 10; ++dice) {
       for (std::int32_t extra = 0; extra <= 3; ++extra) {
         exact::Setting setting{6, dice, extra, false};
-        if (exact::estimateCost(setting, exact::Options{}).tooLarge()) continue;
+        if (exact::estimateCost(setting, exact::Options{}).seconds > 1.0) {
+          auto figures = exact::cheapFigures(setting, exact::Options{});
+          benchmark::DoNotOptimize(figures);
+          continue;
+        }
         auto law = exact::computeExactLaw(setting, exact::Options{});
         benchmark::DoNotOptimize(law);
+        ++exactCount;
       }
     }
+    state.counters["exact"] = exactCount;
   }
 }
 

@@ -164,7 +164,11 @@ class Chain {
   void expand(std::int32_t index);
   void push(const Moments& from, const Transition& transition);
   bool settleMasses(const std::atomic<bool>* cancel, const std::function<void(double)>& progress);
-  void fillSeries(std::int32_t degree, std::vector<double>& valid);
+  // The series of P(r, valid) fills degree by degree; it can be continued
+  // to a higher degree without starting again.
+  void startSeries();
+  void advanceSeries(std::int64_t degree);
+  void spread(double weight, std::int64_t s, const Transition& transition);
 
   GroupProcess process_;
   std::int32_t capacity_;
@@ -177,6 +181,11 @@ class Chain {
   Moments valid_;
   double fail_ = 0.0;
   double pruned_ = 0.0;
+  std::size_t span_ = 1;
+  std::vector<double> window_;
+  std::vector<double> ended_;  // P(r, valid) by r
+  std::int64_t base_ = 0;
+  std::int64_t filled_ = 0;
 };
 
 std::int32_t Chain::stateOf(const Sizes& pending, const Sizes& next) {
@@ -279,41 +288,62 @@ bool Chain::settleMasses(const std::atomic<bool>* cancel,
   return false;
 }
 
-void Chain::fillSeries(std::int32_t degree, std::vector<double>& valid) {
-  valid.assign(degree + 1, 0.0);
-  // Each state keeps the next `span` degrees of its weight in a ring.
-  std::size_t span = 1;
+void Chain::startSeries() {
+  // Each state keeps the degrees [base, base + 2 span) of its weight; a
+  // group roll adds less than span, so every write lands in the window and
+  // runs over contiguous memory.
+  span_ = 1;
   for (const auto& [size, law] : laws_) {
-    for (const Outcome& o : law.outcomes) span = std::max(span, o.low + o.law.size());
+    for (const Outcome& o : law.outcomes) span_ = std::max(span_, o.low + o.law.size());
   }
-  for (const Outcome& o : first_.outcomes) span = std::max(span, o.low + o.law.size());
-  const std::size_t count = states_.size();
-  std::vector<double> ring(count * span, 0.0);
-  auto spread = [&](double weight, std::int32_t s, const Transition& transition) {
-    if (transition.outcome == nullptr || transition.target == kFail) return;
-    if (transition.target >= 0 && !states_[transition.target].expanded) return;
-    const Outcome& o = *transition.outcome;
-    const std::int64_t start = static_cast<std::int64_t>(s) + o.low;
-    const std::int64_t stop = std::min<std::int64_t>(degree, start + o.law.size() - 1);
-    if (transition.target == kEnd) {
-      for (std::int64_t r = start; r <= stop; ++r) valid[r] += weight * o.law[r - start];
-      return;
+  for (const Outcome& o : first_.outcomes) span_ = std::max(span_, o.low + o.law.size());
+  window_.assign(states_.size() * 2 * span_, 0.0);
+  base_ = 0;
+  filled_ = 0;
+  ended_.assign(2 * span_, 0.0);
+  for (const Outcome& o : first_.outcomes) spread(1.0, 0, follow(o, Sizes(), Sizes()));
+}
+
+void Chain::spread(double weight, std::int64_t s, const Transition& transition) {
+  if (transition.outcome == nullptr || transition.target == kFail) return;
+  if (transition.target >= 0 && !states_[transition.target].expanded) return;
+  const Outcome& o = *transition.outcome;
+  const std::int64_t start = s + o.low;
+  double* row;
+  if (transition.target == kEnd) {
+    if (ended_.size() < static_cast<std::size_t>(start) + o.law.size()) {
+      ended_.resize(std::max(2 * ended_.size(), static_cast<std::size_t>(start) + o.law.size()), 0.0);
     }
-    double* row = &ring[static_cast<std::size_t>(transition.target) * span];
-    for (std::int64_t r = start; r <= stop; ++r) row[r % span] += weight * o.law[r - start];
-  };
-  for (const Outcome& o : first_.outcomes) {
-    spread(1.0, 0, follow(o, Sizes(), Sizes()));
+    row = &ended_[start];
+  } else {
+    row = &window_[static_cast<std::size_t>(transition.target) * 2 * span_ + (start - base_)];
   }
-  for (std::int32_t s = 0; s <= degree; ++s) {
+  const double* law = o.law.data();
+  const std::size_t length = o.law.size();
+  for (std::size_t k = 0; k < length; ++k) row[k] += weight * law[k];
+}
+
+void Chain::advanceSeries(std::int64_t degree) {
+  const std::size_t count = states_.size();
+  if (ended_.size() < static_cast<std::size_t>(degree) + 1 + span_) {
+    ended_.resize(static_cast<std::size_t>(degree) + 1 + span_, 0.0);
+  }
+  for (std::int64_t s = filled_; s <= degree; ++s) {
+    if (s - base_ == static_cast<std::int64_t>(span_)) {
+      for (std::size_t index = 0; index < count; ++index) {
+        double* row = &window_[index * 2 * span_];
+        std::copy(row + span_, row + 2 * span_, row);
+        std::fill(row + span_, row + 2 * span_, 0.0);
+      }
+      base_ += static_cast<std::int64_t>(span_);
+    }
     for (std::size_t index = 0; index < count; ++index) {
-      double& slot = ring[index * span + s % span];
-      const double weight = slot;
+      const double weight = window_[index * 2 * span_ + (s - base_)];
       if (weight == 0.0) continue;
-      slot = 0.0;
       for (const Transition& transition : states_[index].out) spread(weight, s, transition);
     }
   }
+  filled_ = degree + 1;
 }
 
 std::optional<ChainLaw> Chain::run(std::int32_t degree, double tailEps, std::int32_t maxDegree,
@@ -326,15 +356,26 @@ std::optional<ChainLaw> Chain::run(std::int32_t degree, double tailEps, std::int
   }
   if (!settleMasses(cancel, progress)) return std::nullopt;
   ChainLaw law;
-  for (;;) {
-    fillSeries(degree, law.valid);
-    long double placed = 0.0L;
-    for (double value : law.valid) placed += value;
+  startSeries();
+  long double placed = 0.0L;
+  double reported = 0.5;
+  for (std::int64_t done = 0;;) {
+    // In steps, so that a cancel is seen and the progress moves.
+    for (std::int64_t next = std::min<std::int64_t>(degree, done + 256); done <= degree;
+         next = std::min<std::int64_t>(degree, done + 256)) {
+      if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) return std::nullopt;
+      advanceSeries(next);
+      for (std::int64_t r = done; r <= next; ++r) placed += ended_[r];
+      done = next + 1;
+      reported = std::max(reported, 0.5 + 0.5 * static_cast<double>(done) / (degree + 1));
+      if (progress) progress(reported);
+    }
     const double tail = static_cast<double>(valid_.mass - placed);
     if (tail <= tailEps || degree >= maxDegree) break;
-    if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) return std::nullopt;
+    law.valid.assign(ended_.begin(), ended_.begin() + degree + 1);
     degree = std::min<std::int64_t>(maxDegree, extendedDegree(law.valid, tail, tailEps));
   }
+  law.valid.assign(ended_.begin(), ended_.begin() + degree + 1);
   if (progress) progress(1.0);
   law.pValid = valid_.mass;
   law.pFail = fail_;

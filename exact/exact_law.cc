@@ -184,8 +184,8 @@ CostEstimate estimateCost(const Setting& setting, const Options& options) {
                                            options.cancel);
   cost.usesChain = true;
   if (computed && computed->high > options.tailEps) {
-    // The chain usually settles within a few times its starting R.
-    cost.degree = 4 * start;
+    // Near rho = 1 the chain settles at up to ten times its starting R.
+    cost.degree = 10 * start;
     cost.maxChild = 0;
     cost.seconds = bounds + chainSeconds(plan, cost.degree);
   } else {
