@@ -164,8 +164,7 @@ ChartLayout layOutChart(const DistributionChart& chart) {
     layout.heights.push_back(chart.atLeast ? fromEach[i] / whole
                                            : chart.classes[i].y);
   }
-  double overlayScale =
-      chart.classWidth * (chart.unit == Unit::kCount ? total : 1);
+  double overlayScale = chart.unit == Unit::kCount ? total : 1;
   std::vector<double> lawFromEach = sumsFromEach(chart.overlay);
   for (std::size_t i = 0; i < chart.overlay.size(); ++i) {
     double x = chart.overlay[i].x;

@@ -131,16 +131,16 @@ TEST(ChartLayout, AtLeastModeCountsFromEachClassUpIncludingTheCutTail) {
   EXPECT_EQ(layout.y.max, 1);
 }
 
-TEST(ChartLayout, OverlayIsScaledToTheClassesAndClippedToTheAxis) {
+TEST(ChartLayout, OverlayIsScaledToTheCountsAndClippedToTheAxis) {
   DistributionChart chart = withMasses({100, 300, 600}, Unit::kCount, 2);
   chart.classWidth = 2;
   for (Point& point : chart.classes) point.x *= 2;  // classes [3,5] [5,7] [7,9]
-  chart.overlay = {{2, 0.1}, {4, 0.2}, {6, 0.3}, {9, 0.25}, {10, 0.15}};
+  chart.overlay = {{2, 0.1}, {4, 0.2}, {6, 0.3}, {8, 0.25}, {10, 0.15}};
   ChartLayout layout = layOutChart(chart);
   ASSERT_EQ(layout.overlay.size(), 3u);
   EXPECT_EQ(layout.overlay[0].x, 4);
-  EXPECT_DOUBLE_EQ(layout.overlay[0].y, 0.2 * 2 * 1000);
-  EXPECT_DOUBLE_EQ(layout.overlay[2].y, 0.25 * 2 * 1000);
+  EXPECT_DOUBLE_EQ(layout.overlay[0].y, 0.2 * 1000);
+  EXPECT_DOUBLE_EQ(layout.overlay[2].y, 0.25 * 1000);
 
   chart.atLeast = true;
   layout = layOutChart(chart);
@@ -151,7 +151,7 @@ TEST(ChartLayout, OverlayIsScaledToTheClassesAndClippedToTheAxis) {
   chart.atLeast = false;
   chart.unit = Unit::kProbability;
   for (Point& point : chart.classes) point.y /= 1000;
-  EXPECT_DOUBLE_EQ(layOutChart(chart).overlay[1].y, 0.3 * 2);
+  EXPECT_DOUBLE_EQ(layOutChart(chart).overlay[1].y, 0.3);
 }
 
 TEST(ChartLayout, ClassesTooNarrowForBarsBecomeAStepLine) {

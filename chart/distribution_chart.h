@@ -33,9 +33,10 @@ struct DistributionChart {
   // two classes overlapping, every y >= 0, at least one y > 0.
   std::vector<Point> classes;
 
-  // The exact law of one trial: x a result, y its probability; ascending x.
-  // It is drawn at the scale of the classes: times classWidth, and with
-  // counts also times the total count. Empty for none.
+  // The exact law of one trial in classes of the same width: x the middle of
+  // a class, y the probability of a result in it; ascending x. With counts it
+  // is drawn times the total count, the count the law expects in each class.
+  // Empty for none.
   std::vector<Point> overlay;
 
   std::optional<double> mean;
