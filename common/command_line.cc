@@ -45,15 +45,15 @@ void answerCommandLine(CommandLineRequest request, [[maybe_unused]] int argc,
   err.flush();
 }
 
-CommandLineRequest answerStandardCommandLine(int argc, const char* const* argv,
-                                             const CommandLineTexts& texts) {
+std::optional<int> answerStandardCommandLine(int argc, const char* const* argv,
+                                             const CommandLineTexts& texts,
+                                             int usageErrorStatus) {
   CommandLineRequest request = readCommandLine(argc, argv);
-  if (request != CommandLineRequest::kRun) {
-    OutputStream out(makeDisplaySink(STDOUT_FILENO));
-    OutputStream err(makeDisplaySink(STDERR_FILENO));
-    answerCommandLine(request, argc, argv, texts, out, err);
-  }
-  return request;
+  if (request == CommandLineRequest::kRun) return std::nullopt;
+  OutputStream out(makeDisplaySink(STDOUT_FILENO));
+  OutputStream err(makeDisplaySink(STDERR_FILENO));
+  answerCommandLine(request, argc, argv, texts, out, err);
+  return request == CommandLineRequest::kUsageError ? usageErrorStatus : 0;
 }
 
 }  // namespace common

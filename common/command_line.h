@@ -3,6 +3,7 @@
 #ifndef COMMON_COMMAND_LINE_H_
 #define COMMON_COMMAND_LINE_H_
 
+#include <optional>
 #include <string_view>
 
 #include "common/output_stream.h"
@@ -38,9 +39,12 @@ void answerCommandLine(CommandLineRequest request, int argc,
 
 // Reads the command line and, unless it asks for a run, answers it on
 // standard output and standard error (as UTF-8 on a terminal, the exact
-// bytes otherwise). Touches no file.
-CommandLineRequest answerStandardCommandLine(int argc, const char* const* argv,
-                                             const CommandLineTexts& texts);
+// bytes otherwise) and returns the status to end with: 0 after --help or
+// --version, `usageErrorStatus` after anything else. Empty for a run.
+// Touches no file.
+std::optional<int> answerStandardCommandLine(int argc, const char* const* argv,
+                                             const CommandLineTexts& texts,
+                                             int usageErrorStatus);
 
 }  // namespace common
 

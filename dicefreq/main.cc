@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "common/command_line.h"
 #include "common/file_system.h"
 #include "common/standard_console.h"
@@ -5,15 +7,10 @@
 #include "dicefreq/usage_texts.h"
 
 int main(int argc, char** argv) {
-  using dicefreq::ExitStatus;
-  switch (
-      common::answerStandardCommandLine(argc, argv, dicefreq::kUsageTexts)) {
-    case common::CommandLineRequest::kRun:
-      break;
-    case common::CommandLineRequest::kUsageError:
-      return static_cast<int>(ExitStatus::kUsageError);
-    default:
-      return static_cast<int>(ExitStatus::kCompleted);
+  if (std::optional<int> answered = common::answerStandardCommandLine(
+          argc, argv, dicefreq::kUsageTexts,
+          static_cast<int>(dicefreq::ExitStatus::kUsageError))) {
+    return *answered;
   }
   int status;
   {

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "common/command_line.h"
 #include "common/file_system.h"
 #include "common/standard_console.h"
@@ -6,15 +8,10 @@
 #include "dicetrial/usage_texts.h"
 
 int main(int argc, char** argv) {
-  using dicetrial::ExitStatus;
-  switch (
-      common::answerStandardCommandLine(argc, argv, dicetrial::kUsageTexts)) {
-    case common::CommandLineRequest::kRun:
-      break;
-    case common::CommandLineRequest::kUsageError:
-      return static_cast<int>(ExitStatus::kUsageError);
-    default:
-      return static_cast<int>(ExitStatus::kCompleted);
+  if (std::optional<int> answered = common::answerStandardCommandLine(
+          argc, argv, dicetrial::kUsageTexts,
+          static_cast<int>(dicetrial::ExitStatus::kUsageError))) {
+    return *answered;
   }
   common::StandardConsole standard;
   common::DirectoryFileSystem files;
