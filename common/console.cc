@@ -27,6 +27,15 @@ void appendControlsVisible(std::string_view text, std::string* shown) {
 
 }  // namespace
 
+void Console::warn(std::string_view line) {
+  out_ << line;
+  out_.endLine();
+  if (errors_ != nullptr) {
+    *errors_ << line;
+    errors_->endLine();
+  }
+}
+
 void Console::writeForeignToken(const Token& token) {
   if (foreignText_ == ForeignText::kControlsVisible) {
     std::string shown;

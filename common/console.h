@@ -14,6 +14,8 @@
 #include "common/output_stream.h"
 #include "common/text_input.h"
 
+namespace common {
+
 // How text from a file or from the user reaches standard output.
 enum class ForeignText {
   kExactBytes,
@@ -21,8 +23,6 @@ enum class ForeignText {
   // a file cannot drive the terminal.
   kControlsVisible,
 };
-
-namespace common {
 
 class Console {
  public:
@@ -33,6 +33,14 @@ class Console {
 
   OutputStream& out() { return out_; }
   InputStream& in() { return in_; }
+
+  // From now on warnings also go to `errors` (standard error), which must
+  // outlive the console.
+  void attachErrorStream(OutputStream& errors) { errors_ = &errors; }
+  // Writes one warning line on standard output and, when one is attached,
+  // on the error stream: a script that only watches standard error still
+  // hears of it.
+  void warn(std::string_view line);
 
   // Writes `text` with no line end; it stays on the line while the user types.
   void writePrompt(std::string_view text) { out_ << text; }
@@ -68,6 +76,7 @@ class Console {
   InputStream& in_;
   KeyInput& keys_;
   ForeignText foreignText_;
+  OutputStream* errors_ = nullptr;
   int pendingKeyCode_ = -1;
   std::string formatted_;  // reused: one formatted print per trial
 };

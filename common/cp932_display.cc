@@ -105,8 +105,10 @@ std::unique_ptr<ByteSink> makeDisplaySink(int fd) {
   return std::make_unique<Cp932DisplaySink>(std::move(exact));
 }
 
-std::unique_ptr<ByteSink> makeStandardOutputSink() {
-  return makeDisplaySink(STDOUT_FILENO);
+std::unique_ptr<ByteSink> makeStandardOutputSink(int fd) {
+  auto exact = std::make_unique<FdSink>(fd, false);
+  if (!isatty(fd)) return exact;
+  return std::make_unique<Cp932DisplaySink>(std::move(exact));
 }
 
 }  // namespace common

@@ -35,7 +35,7 @@ class Cp932DisplaySink : public ByteSink {
 std::unique_ptr<ByteSink> makeDisplaySink(int fd);
 
 // makeDisplaySink of standard output.
-std::unique_ptr<ByteSink> makeStandardOutputSink();
+std::unique_ptr<ByteSink> makeStandardOutputSink(int fd = 1);
 
 }  // namespace common
 

@@ -3,6 +3,8 @@
 #ifndef COMMON_FILE_SYSTEM_H_
 #define COMMON_FILE_SYSTEM_H_
 
+#include <map>
+#include <memory>
 #include <string>
 
 #include "common/input_stream.h"
@@ -10,9 +12,38 @@
 
 namespace common {
 
+// An advisory lock on a file, held until the object goes.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
+enum class LockKind {
+  kShared,     // for reading: any number at once, but no writer
+  kExclusive,  // for writing: no one else, reader or writer
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
+  // Takes a lock of `kind` on `name` without waiting for it. Returns null when
+  // another process holds a lock on it that conflicts. A file that cannot be
+  // opened (or locked at all), or is no regular file, gives a lock that
+  // holds nothing: a run goes on
+  // as it would have without locks. For kExclusive a missing file is created,
+  // empty; for kShared it is not.
+  virtual std::unique_ptr<FileLock> lockFile(const std::string& name,
+                                             LockKind kind) = 0;
+  // Writes `name` anew without touching it until the new text is complete:
+  // the stream goes to a temporary file beside the file `name` stands for.
+  // Whatever `name` is, not a regular file (a device, a named pipe) is
+  // written directly, as createTextFile does.
+  virtual OutputStream createReplacement(const std::string& name) = 0;
+  // To call once the stream of createReplacement is closed. When `complete`,
+  // flushes the new file to the disk and puts it in the place of `name`;
+  // otherwise, or when that fails, removes it and leaves `name` as it was.
+  // Returns whether `name` now holds the new text.
+  virtual bool finishReplacement(const std::string& name, bool complete) = 0;
   // Creates `name` for writing as text, emptying it if present. A file that
   // cannot be created (a named pipe nobody reads among them) gives a stream
   // that is not open and has failed.
@@ -27,8 +58,19 @@ class FileSystem {
 // by the user (mode 0666 less the umask).
 class DirectoryFileSystem : public FileSystem {
  public:
+  std::unique_ptr<FileLock> lockFile(const std::string& name,
+                                     LockKind kind) override;
+  OutputStream createReplacement(const std::string& name) override;
+  bool finishReplacement(const std::string& name, bool complete) override;
   OutputStream createTextFile(const std::string& name) override;
   InputStream openTextFileForReading(const std::string& name) override;
+
+ private:
+  struct Replacement {
+    std::string temporary;  // empty when written directly
+    std::string target;     // the file `name` stands for
+  };
+  std::map<std::string, Replacement> replacements_;
 };
 
 }  // namespace common

@@ -29,15 +29,20 @@ void holdClosedStandardDescriptors() {
 }  // namespace
 
 StandardConsole::StandardConsole()
-    : out_(makeStandardOutputSink()),
+    : out_(makeStandardOutputSink(STDOUT_FILENO)),
+      errors_(makeStandardOutputSink(STDERR_FILENO)),
       in_(std::make_unique<FdSource>(0, false)),
       console_(out_, in_, keys_,
                isatty(STDOUT_FILENO) ? ForeignText::kControlsVisible
                                      : ForeignText::kExactBytes) {
   // No file of the run is open yet.
   holdClosedStandardDescriptors();
+  console_.attachErrorStream(errors_);
 }
 
-StandardConsole::~StandardConsole() { out_.close(); }
+StandardConsole::~StandardConsole() {
+  out_.close();
+  errors_.close();
+}
 
 }  // namespace common

@@ -14,12 +14,13 @@ namespace common {
 class StandardConsole {
  public:
   StandardConsole();
-  // Delivers all pending standard output.
+  // Delivers all pending standard output and error.
   ~StandardConsole();
   Console& console() { return console_; }
 
  private:
   OutputStream out_;
+  OutputStream errors_;
   InputStream in_;
   TerminalKeyInput keys_;
   Console console_;

@@ -152,6 +152,10 @@ TEST(AnalysisRunTest, WidthIsAskedAgainUntilItsLeadingIntegerIsOneOrMore) {
       {"100\r\n", 1, "0"},
       // An answer far longer than 255 bytes is read whole.
       {std::string(300, '0') + "3\r\n", 1, "3"},
+      // A width beyond 32 bits is no width, not one wrapped around.
+      {"5000000000\r\n2147483648\r\n4294967297\r\n2147483647\r\n", 4,
+       "0"},
+      {"-5000000000 99999999999999999999 3\r\n", 3, "3"},
   };
   for (const Row& row : rows) {
     FreqRun r(row.answers);
@@ -322,16 +326,36 @@ TEST(AnalysisRunTest, ShortageMessageClosesWithAHalfWidthParenthesis) {
   EXPECT_EQ(r.screen.substr(r.screen.size() - 5), "\x81\x42\x29\r\n");
 }
 
+// A write that fails half-way leaves the table of the run before whole.
 TEST(AnalysisRunTest, SDataDatRefusingItsWritesIsReportedNotCompleted) {
   FreqRun r("3");
   r.file("stat.dat") = kExampleStat;
   r.file("data.dat") = kExampleData;
+  r.file("s_data.dat") = "old\r\n";
   r.files.writeLimits["s_data.dat"] = 10;
 
   EXPECT_EQ(r.run(), ExitStatus::kOutputNotWritten);
   EXPECT_EQ(r.screen, kExampleUpToCounting +
                           "ファイルに書き込めません！！（s_data.dat）\r\n");
   EXPECT_EQ(r.pauses(), 1);
+  EXPECT_EQ(r.file("s_data.dat"), "old\r\n");
+  EXPECT_EQ(r.files.files.count("s_data.dat.new"), 0u);
+}
+
+// While a dicetrial run holds its lock on either file, they are not read.
+TEST(AnalysisRunTest, FilesLockedByARunAreNotRead) {
+  for (const char* locked : {"data.dat", "stat.dat"}) {
+    FreqRun r("3");
+    r.file("stat.dat") = kExampleStat;
+    r.file("data.dat") = kExampleData;
+    r.file("s_data.dat") = "old\r\n";
+    r.files.lockedElsewhere.insert(locked);
+    EXPECT_EQ(r.run(), ExitStatus::kMissingFile) << locked;
+    EXPECT_EQ(r.screen,
+              "dicetrial が data.dat と stat.dat に書き込み中です。"
+              "終わってから実行してください。\r\n");
+    EXPECT_EQ(r.file("s_data.dat"), "old\r\n");
+  }
 }
 
 }  // namespace

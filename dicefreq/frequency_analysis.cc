@@ -42,6 +42,8 @@ constexpr std::string_view kOutsideMessage =
     "データファイルが異常です。（範囲外のデータがあります。）";
 constexpr std::string_view kNotWrittenMessage =
     "ファイルに書き込めません！！（s_data.dat）";
+constexpr std::string_view kRunWritingMessage =
+    "dicetrial が data.dat と stat.dat に書き込み中です。終わってから実行してください。";
 
 constexpr std::string_view kWidthPrompt = "１つの階級の幅を指定してください：";
 constexpr std::string_view kWaitMessage =
@@ -57,6 +59,10 @@ ExitStatus FrequencyAnalysis::openFiles() {
   if (!dataFile_.isOpen()) return exitWith(kNoDataFileMessage, ExitStatus::kMissingFile);
   statFile_ = files_.openTextFileForReading("stat.dat");
   if (!statFile_.isOpen()) return exitWith(kNoStatFileMessage, ExitStatus::kMissingFile);
+  // Half-written files would read as damaged ones: better to say why.
+  dataLock_ = files_.lockFile("data.dat", common::LockKind::kShared);
+  if (dataLock_) statLock_ = files_.lockFile("stat.dat", common::LockKind::kShared);
+  if (!statLock_) return exitWith(kRunWritingMessage, ExitStatus::kMissingFile);
   return ExitStatus::kCompleted;
 }
 
@@ -126,7 +132,9 @@ ExitStatus FrequencyAnalysis::askClassWidth() {
       console_.out().endLine();
       return exitWith(kInputEndedMessage, ExitStatus::kInputEnded);
     }
-    classWidth_ = answer.number().wrappedInt();
+    // A width beyond 32 bits would wrap around to some other width.
+    classWidth_ =
+        answer.number().intFits() ? answer.number().wrappedInt() : 0;
   } while (classWidth_ < 1);
   return ExitStatus::kCompleted;
 }
@@ -144,13 +152,16 @@ ExitStatus FrequencyAnalysis::frequencyPass() {
   }
   checkMean(dataSum);
 
-  OutputStream sData = files_.createTextFile("s_data.dat");
+  // The old table stays whole until the new one is.
+  OutputStream sData = files_.createReplacement("s_data.dat");
   dice::writeFrequencyFile(sData, *table);
   table.reset();
   // Closed before the verdict, so that a failure on the last delivery is not
   // reported as a completed run.
   sData.close();
-  if (sData.fail()) return exitWith(kNotWrittenMessage, ExitStatus::kOutputNotWritten);
+  if (!files_.finishReplacement("s_data.dat", !sData.fail())) {
+    return exitWith(kNotWrittenMessage, ExitStatus::kOutputNotWritten);
+  }
 
   console_.out() << "処理が完了しました。";
   console_.out().endLine();

@@ -9,6 +9,7 @@
 #define DICEFREQ_FREQUENCY_ANALYSIS_H_
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "common/console.h"
@@ -24,7 +25,8 @@ enum class ExitStatus : int {
   // data.dat ended, or held something other than a number, before the count
   // recorded in stat.dat was reached.
   kDataShortage = 1,
-  // data.dat or stat.dat is missing or cannot be read.
+  // data.dat or stat.dat is missing or cannot be read, or a dicetrial run is
+  // writing them.
   kMissingFile = 2,
   // Standard input ended before a class width of 1 or more was given.
   kInputEnded = 3,
@@ -33,8 +35,11 @@ enum class ExitStatus : int {
   kUnusableRange = 4,
   // A result of data.dat falls outside the classes from minimum to maximum.
   kResultOutsideTable = 5,
-  // s_data.dat could not be created or written.
+  // s_data.dat could not be created or written; the table it held before
+  // is left as it was.
   kOutputNotWritten = 6,
+  // Memory ran out; s_data.dat is left as it was.
+  kOutOfMemory = 7,
   // stat.dat holds no count above 0, or lacks a number it should hold.
   kDamagedFile = -1,
   // An argument other than --help or --version; nothing was read or touched.
@@ -48,10 +53,12 @@ class FrequencyAnalysis {
   // Both must outlive the analysis.
   FrequencyAnalysis(common::Console& console, common::FileSystem& files);
 
-  // Opens data.dat, then stat.dat; both stay open until the analysis ends.
-  // Returns kCompleted when both are open. Otherwise takes the missing-file
-  // exit of the first one that cannot be read (stat.dat is not opened when
-  // data.dat fails) and returns kMissingFile.
+  // Opens data.dat, then stat.dat, and takes a shared lock on each; both stay
+  // open and locked until the analysis ends, so that no dicetrial run can
+  // empty them meanwhile. Returns kCompleted when both are open. Otherwise
+  // takes the missing-file exit of the first one that cannot be read (stat.dat
+  // is not opened when data.dat fails), or says that a run is writing them,
+  // and returns kMissingFile.
   ExitStatus openFiles();
 
   // Shows the summary of stat.dat, asks for the class width, shows
@@ -81,6 +88,8 @@ class FrequencyAnalysis {
   common::FileSystem& files_;
   common::InputStream dataFile_{nullptr};
   common::InputStream statFile_{nullptr};
+  std::unique_ptr<common::FileLock> dataLock_;
+  std::unique_ptr<common::FileLock> statLock_;
 
   double dataCount_ = 0.0;
   double maxValue_ = 0.0;

@@ -126,22 +126,38 @@ ExitStatus runDiceTrial(Console& console, common::FileSystem& files,
   ConsoleTrace trace(console, settings->displayMode);
   dice::RunStatistics stats;
 
-  ResultFile dataFile(files, "data.dat", out);
-  ResultFile statFile(files, "stat.dat", out);
+  // Two runs writing in one folder would mix their records.
+  auto dataLock = files.lockFile("data.dat", common::LockKind::kExclusive);
+  auto statLock = dataLock
+                      ? files.lockFile("stat.dat", common::LockKind::kExclusive)
+                      : nullptr;
+  if (!statLock) {
+    console.warn(
+        "別の dicetrial が data.dat と stat.dat に書き込み中です。"
+        "どちらも変更していません。");
+    console.waitForKey();
+    return ExitStatus::kAnotherRunWriting;
+  }
+
+  ResultFile dataFile(files, "data.dat", console);
+  ResultFile statFile(files, "stat.dat", console);
   dataFile.stream().setFixedNotation();
 
   runTrials(console, trace, engine, settings->trialCount, stats, dataFile);
   printSummaryBlock(console, stats);
   dice::writeStatFile(statFile.stream(), statSettingsOf(*settings),
                       stats.resultStats);
-  statFile.checkWrites();
+  // Closed before the last key, so that dicefreq may read them meanwhile.
+  statFile.close();
+  dataFile.close();
+  bool saved = !statFile.failed() && !dataFile.failed();
+  statLock.reset();
+  dataLock.reset();
 
   out << "\n\n[ Press Any Key to EXIT. ]";
   out.endLine();
   console.waitForKey();
-  statFile.close();
-  dataFile.close();
-  return ExitStatus::kCompleted;
+  return saved ? ExitStatus::kCompleted : ExitStatus::kResultNotSaved;
 }
 
 }  // namespace dicetrial

@@ -17,10 +17,19 @@ enum class ExitStatus : int {
   kInputEnded = 1,
   // An argument other than --help or --version; nothing was asked or touched.
   kUsageError = 2,
+  // The run completed, but data.dat or stat.dat could not be created or
+  // fully written (each said so in a warning line).
+  kResultNotSaved = 3,
+  // Memory ran out before the run could start; no file was touched.
+  kOutOfMemory = 4,
+  // Another run holds the lock on data.dat or stat.dat; no file was touched.
+  kAnotherRunWriting = 5,
 };
 
 // Runs the experiment; returns the process exit status. The result files are
-// created in `files` only once every answer is in.
+// locked and created in `files` only once every answer is in and the engine
+// has its memory; they are closed, and the lock given back, before the last
+// key.
 ExitStatus runDiceTrial(common::Console& console, common::FileSystem& files,
                         Clock& clock);
 

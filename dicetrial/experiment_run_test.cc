@@ -151,21 +151,51 @@ TEST(ExperimentRunTest, InputEndingBeforeEveryAnswerLeavesEarlierFilesAlone) {
   EXPECT_EQ(run.start(), ExitStatus::kCompleted);
 }
 
+// The run goes on, but says so on both output streams and in its status.
 TEST(ExperimentRunTest, ResultFileFailuresAreReportedOnceAndTheRunGoesOn) {
+  const std::string notCreated =
+      "警告：data.dat を作成できません。結果は保存されません。\r\n";
   DiceTrialRun uncreatable("6 4 0 2 0 3");
   uncreatable.files.uncreatable.insert("data.dat");
-  EXPECT_EQ(uncreatable.start(), ExitStatus::kCompleted);
-  EXPECT_EQ(uncreatable.countLines("data.dat を作成できません"), 1);
+  EXPECT_EQ(uncreatable.start(), ExitStatus::kResultNotSaved);
+  EXPECT_EQ(uncreatable.countLines(notCreated), 1);
+  EXPECT_EQ(uncreatable.tc.errorScreen, notCreated);
   EXPECT_EQ(uncreatable.files.files.count("data.dat"), 0u);
   EXPECT_EQ(uncreatable.files.files["stat.dat"].substr(0, 21),
             "4D6/追加:0/修正:0\r\n3.");
 
+  const std::string notWritten =
+      "警告：data.dat への書き込みに失敗しました。結果は保存されません。\r\n";
   DiceTrialRun full("6 4 0 2 0 5");
   full.files.writeLimits["data.dat"] = 25;
-  full.start();
-  EXPECT_EQ(full.countLines("data.dat への書き込みに失敗しました"), 1);
+  EXPECT_EQ(full.start(), ExitStatus::kResultNotSaved);
+  EXPECT_EQ(full.countLines(notWritten), 1);
+  EXPECT_EQ(full.tc.errorScreen, notWritten);
   EXPECT_EQ(full.countLines("No. "), 5);
   EXPECT_NE(full.files.files["stat.dat"].find("\r\n5.000000\r\n"), std::string::npos);
+
+  DiceTrialRun whole("6 4 0 2 0 5");
+  EXPECT_EQ(whole.start(), ExitStatus::kCompleted);
+  EXPECT_EQ(whole.tc.errorScreen, "");
+}
+
+// A second run in a folder where another one is writing empties nothing.
+TEST(ExperimentRunTest, FilesLockedByAnotherRunAreLeftAlone) {
+  for (const char* locked : {"data.dat", "stat.dat"}) {
+    DiceTrialRun run("6 4 1 2 0 3");
+    run.files.files["data.dat"] = "13.000000\r\n";
+    run.files.files["stat.dat"] = "earlier";
+    run.files.lockedElsewhere.insert(locked);
+    EXPECT_EQ(run.start(), ExitStatus::kAnotherRunWriting) << locked;
+    EXPECT_EQ(run.files.files["data.dat"], "13.000000\r\n");
+    EXPECT_EQ(run.files.files["stat.dat"], "earlier");
+    const std::string refusal =
+        "別の dicetrial が data.dat と stat.dat に書き込み中です。"
+        "どちらも変更していません。\r\n";
+    EXPECT_EQ(run.countLines(refusal), 1);
+    EXPECT_EQ(run.tc.errorScreen, refusal);
+    EXPECT_EQ(run.tc.keys.pauses, 1);
+  }
 }
 
 }  // namespace

@@ -3,21 +3,18 @@
 namespace dicetrial {
 
 ResultFile::ResultFile(common::FileSystem& files, const std::string& name,
-                       common::OutputStream& console)
+                       common::Console& console)
     : name_(name), console_(console), stream_(files.createTextFile(name)) {
   if (!stream_.isOpen()) {
-    console_ << "警告：" << name_
-             << " を作成できません。結果は保存されません。";
-    console_.endLine();
+    console_.warn("警告：" + name_ + " を作成できません。結果は保存されません。");
     warned_ = true;
   }
 }
 
 void ResultFile::checkWrites() {
   if (warned_ || !stream_.fail()) return;
-  console_ << "警告：" << name_
-           << " への書き込みに失敗しました。結果は保存されません。";
-  console_.endLine();
+  console_.warn("警告：" + name_ +
+                " への書き込みに失敗しました。結果は保存されません。");
   warned_ = true;
 }
 

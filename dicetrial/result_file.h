@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "common/console.h"
 #include "common/file_system.h"
 #include "common/output_stream.h"
 
@@ -17,17 +18,19 @@ class ResultFile {
   // Creates (or empties) `name`; warns on `console` if that fails.
   // `console` must outlive this object.
   ResultFile(common::FileSystem& files, const std::string& name,
-             common::OutputStream& console);
+             common::Console& console);
 
   common::OutputStream& stream() { return stream_; }
   // Warns once when the file's stream has failed since it was created.
   void checkWrites();
   // Delivers what is left and closes the file, warning if that fails.
   void close();
+  // Whether the file could not be created or some write to it failed.
+  bool failed() const { return warned_; }
 
  private:
   std::string name_;
-  common::OutputStream& console_;
+  common::Console& console_;
   common::OutputStream stream_;
   bool warned_ = false;
 };

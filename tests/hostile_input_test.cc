@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -18,7 +19,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
@@ -150,6 +153,9 @@ struct Case {
   std::size_t memoryLimit = 0;  // the program's address space, when set
 };
 
+// dicetrial's status when a result file could not be created or written.
+constexpr int kNotSaved = 3;
+
 const std::string kAllFiles[] = {"data.dat", "stat.dat", "s_data.dat"};
 
 bool unprivileged(Lay lay) {
@@ -240,6 +246,9 @@ void runCase(const Case& c) {
   options.stdoutClosed = c.stdoutClosed;
   options.addressSpaceLimit = c.memoryLimit;
   options.timeoutSeconds = 30;
+  TempDir errorDir;
+  chmod(errorDir.path().c_str(), 0777);  // for an unprivileged run
+  options.stderrFile = errorDir.file("stderr");
   ProcessResult run = runProgram(c.program, options);
   chmod(dir.path().c_str(), 0700);
 
@@ -252,6 +261,12 @@ void runCase(const Case& c) {
   if (!c.message.empty()) {
     EXPECT_NE(run.output.find(cp932(c.message)), std::string::npos)
         << "missing: " << c.message;
+  }
+  // A warning about a result file also reaches scripts that watch standard
+  // error alone.
+  if (c.program == std::string(DICETRIAL_PATH) && c.status == kNotSaved) {
+    EXPECT_NE(errorDir.read("stderr").find(cp932(c.message)), std::string::npos)
+        << "not on standard error: " << c.message;
   }
   std::map<std::string, std::string> after = snapshot(dir);
   for (const std::string& name : kAllFiles) {
@@ -303,6 +318,7 @@ const char kFacesCorrected[] = "ダイス種類が不正です。２面体に修
 const char kNoDataFile[] = "警告：data.dat を作成できません。";
 const char kNoStatFile[] = "警告：stat.dat を作成できません。";
 const char kDataNotWritten[] = "警告：data.dat への書き込みに失敗しました。";
+const char kStatNotWritten[] = "警告：stat.dat への書き込みに失敗しました。";
 const char kFreqDone[] = "処理が完了しました。";
 const char kNoWidth[] = "階級の幅が入力されませんでした。強制終了します。";
 const char kDamaged[] = "ファイルに異常が見付かりました。強制終了します。";
@@ -333,19 +349,19 @@ std::vector<Case> dicetrialCases() {
       {"an answer of 32 MB in 16 MB of memory", trial,
        std::string(kHugeToken, '0') + kTrialAnswers, 0, kTrialDone, both,
        Lay::kAsLeft, kStat, kData, "", false, false, kSmallMemory},
-      {"data.dat is a directory", trial, kTrialAnswers, 0, kNoDataFile,
+      {"data.dat is a directory", trial, kTrialAnswers, kNotSaved, kNoDataFile,
        {"stat.dat"}, Lay::kDataDir},
-      {"stat.dat is a directory", trial, kTrialAnswers, 0, kNoStatFile,
+      {"stat.dat is a directory", trial, kTrialAnswers, kNotSaved, kNoStatFile,
        {"data.dat"}, Lay::kStatDir},
-      {"data.dat unwritable", trial, kTrialAnswers, 0, kNoDataFile,
+      {"data.dat unwritable", trial, kTrialAnswers, kNotSaved, kNoDataFile,
        {"stat.dat"}, Lay::kDataLocked},
-      {"stat.dat unwritable", trial, kTrialAnswers, 0, kNoStatFile,
+      {"stat.dat unwritable", trial, kTrialAnswers, kNotSaved, kNoStatFile,
        {"data.dat"}, Lay::kStatLocked},
-      {"a read-only folder", trial, kTrialAnswers, 0, kNoStatFile,
+      {"a read-only folder", trial, kTrialAnswers, kNotSaved, kNoStatFile,
        {}, Lay::kReadOnly},
-      {"data.dat on a full device", trial, kTrialAnswers, 0, kDataNotWritten,
+      {"data.dat on a full device", trial, kTrialAnswers, kNotSaved, kDataNotWritten,
        {"stat.dat"}, Lay::kDataFull},
-      {"data.dat a named pipe", trial, kTrialAnswers, 0, kNoDataFile,
+      {"data.dat a named pipe", trial, kTrialAnswers, kNotSaved, kNoDataFile,
        {"stat.dat"}, Lay::kDataFifo},
       {"standard output is a full device", trial, kTrialAnswers, 0, "",
        both, Lay::kAsLeft, kStat, kData, "/dev/full"},
@@ -371,6 +387,8 @@ std::vector<Case> dicefreqCases() {
        Lay::kAsLeft, kStat.substr(0, mean) + "\x1a" + kStat.substr(mean)},
       {"CR-only line ends", freq, "0\r3\r", 0, kFreqDone, table,
        Lay::kAsLeft, crOnlyStat, crOnlyData},
+      {"a width beyond 32 bits is asked again", freq, "5000000000 3\n", 0,
+       kFreqDone, table},
       {"control characters in stat.dat, redirected", freq, kWidthAnswer, 0,
        "設定：" + kEscapingSettings + "\r\n", table, Lay::kAsLeft,
        kEscapingStat},
@@ -662,6 +680,135 @@ TEST(HostileInputTest, ControlCharactersFromAFileReachATerminalVisibly) {
             std::string::npos)
       << shown;
   EXPECT_EQ(shown.find_first_of("\x1b\x07"), std::string::npos);
+}
+
+// A file system that takes no more: dicetrial says so on both streams and in
+// its status; dicefreq leaves the table of the run before as it was.
+TEST(HostileInputTest, FullFileSystem) {
+  {
+    SCOPED_TRACE("dicetrial");
+    TempDir dir;
+    TempDir errorDir;
+    // A pipe: the limit holds for regular files only.
+    ASSERT_EQ(mkfifo(errorDir.file("stderr").c_str(), 0600), 0);
+    std::string errors;
+    std::thread reader([&] {
+      std::ifstream pipe(errorDir.file("stderr"), std::ios::binary);
+      errors.assign(std::istreambuf_iterator<char>(pipe), {});
+    });
+    ProcessOptions options;
+    options.input = kTrialAnswers;
+    options.workDir = dir.path();
+    options.stderrFile = errorDir.file("stderr");
+    options.fileSizeLimit = 20;  // less than one line of stat.dat
+    ProcessResult run = runProgram(DICETRIAL_PATH, options);
+    reader.join();
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitStatus, kNotSaved);
+    for (const char* warning : {kDataNotWritten, kStatNotWritten}) {
+      EXPECT_NE(run.output.find(cp932(warning)), std::string::npos) << warning;
+      EXPECT_NE(errors.find(cp932(warning)), std::string::npos) << warning;
+    }
+  }
+  {
+    SCOPED_TRACE("dicefreq");
+    TempDir dir;
+    dir.write("stat.dat", kStat);
+    dir.write("data.dat", kData);
+    dir.write("s_data.dat", kOldTable);
+    ProcessOptions options;
+    options.input = kWidthAnswer;
+    options.workDir = dir.path();
+    options.fileSizeLimit = kTable.size() / 2;
+    ProcessResult run = runProgram(DICEFREQ_PATH, options);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitStatus, 6);
+    EXPECT_NE(run.output.find(cp932(kTableNotWritten)), std::string::npos);
+    EXPECT_EQ(dir.read("s_data.dat"), kOldTable);
+    // Nothing of the new table is left behind.
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      (void)entry;
+      ++files;
+    }
+    EXPECT_EQ(files, 3u);
+  }
+}
+
+// While a dicetrial run holds its lock on the result files, a second run
+// empties nothing and dicefreq reads nothing: both say why.
+TEST(HostileInputTest, ResultFilesLockedByARun) {
+  for (const char* locked : {"data.dat", "stat.dat"}) {
+    SCOPED_TRACE(locked);
+    TempDir dir;
+    dir.write("stat.dat", kStat);
+    dir.write("data.dat", kData);
+    dir.write("s_data.dat", kOldTable);
+    int held = open(dir.file(locked).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    struct Program {
+      const char* path;
+      std::string input;
+      int status;
+      std::string message;
+    };
+    for (const Program& p :
+         {Program{DICETRIAL_PATH, kTrialAnswers, 5,
+                  "別の dicetrial が data.dat と stat.dat に書き込み中です。"},
+          Program{DICEFREQ_PATH, kWidthAnswer, 2,
+                  "dicetrial が data.dat と stat.dat に書き込み中です。"}}) {
+      ProcessOptions options;
+      options.input = p.input;
+      options.workDir = dir.path();
+      ProcessResult run = runProgram(p.path, options);
+      ASSERT_FALSE(run.timedOut);
+      EXPECT_EQ(run.exitStatus, p.status) << p.path;
+      EXPECT_NE(run.output.find(cp932(p.message)), std::string::npos) << p.path;
+      EXPECT_EQ(dir.read("stat.dat"), kStat);
+      EXPECT_EQ(dir.read("data.dat"), kData);
+      EXPECT_EQ(dir.read("s_data.dat"), kOldTable);
+    }
+    close(held);
+  }
+}
+
+// Memory that runs out before the run can start: a message and a status of
+// its own, never an abort, and the files of the run before left whole.
+TEST(HostileInputTest, DicetrialOutOfMemory) {
+  if (!kMemoryLimitsWork) GTEST_SKIP() << "address space limits";
+  auto runIn = [](std::size_t limit, const std::string& answers,
+                  const TempDir& dir) {
+    ProcessOptions options;
+    options.input = answers;
+    options.workDir = dir.path();
+    options.addressSpaceLimit = limit;
+    return runProgram(DICETRIAL_PATH, options);
+  };
+  // The least address space a run of 4 dice completes in, to within a step;
+  // the engine of 10000 dice takes half a megabyte more.
+  constexpr std::size_t kStep = 64 << 10;
+  std::size_t enough = 256 << 20;
+  std::size_t tooLittle = 1 << 20;
+  while (enough - tooLittle > kStep) {
+    std::size_t middle = (enough + tooLittle) / 2;
+    TempDir dir;
+    ProcessResult run = runIn(middle, kTrialAnswers, dir);
+    (run.signal == 0 && run.exitStatus == 0 ? enough : tooLittle) = middle;
+  }
+  TempDir dir;
+  dir.write("stat.dat", kStat);
+  dir.write("data.dat", kData);
+  ProcessResult run = runIn(enough, "6 10000 1 2 0 3\n", dir);
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.exitStatus, 4);
+  EXPECT_NE(run.output.find(cp932("メモリが足りません。強制終了します。")),
+            std::string::npos);
+  EXPECT_EQ(dir.read("stat.dat"), kStat);
+  EXPECT_EQ(dir.read("data.dat"), kData);
 }
 
 // Whether the process is stopped, as /proc shows it.

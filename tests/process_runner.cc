@@ -87,6 +87,11 @@ void startJob(int terminal, int report, bool foreground) {
   // No core files from the signals that leave one.
   rlimit noCore = {0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
+  if (options.fileSizeLimit > 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit size = {options.fileSizeLimit, options.fileSizeLimit};
+    if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(126);
+  }
   if (options.addressSpaceLimit > 0) {
     rlimit space = {options.addressSpaceLimit, options.addressSpaceLimit};
     if (setrlimit(RLIMIT_AS, &space) != 0) _exit(126);

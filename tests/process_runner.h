@@ -42,6 +42,9 @@ struct ProcessOptions {
   std::function<void(pid_t)> whileRunning;
   // When set, the program's address space is limited to this many bytes.
   std::size_t addressSpaceLimit = 0;
+  // When set, no file the program writes may grow beyond this many bytes: a
+  // write past it fails as on a full file system (SIGXFSZ is ignored).
+  std::size_t fileSizeLimit = 0;
   int timeoutSeconds = 60;
 };
 

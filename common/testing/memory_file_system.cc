@@ -25,9 +25,34 @@ class LimitedStringSink : public ByteSink {
 
 }  // namespace
 
+std::unique_ptr<FileLock> MemoryFileSystem::lockFile(const std::string& name,
+                                                     LockKind kind) {
+  (void)kind;  // a lock here holds nothing: only other processes conflict
+  if (lockedElsewhere.count(name) != 0) return nullptr;
+  return std::make_unique<FileLock>();
+}
+
+OutputStream MemoryFileSystem::createReplacement(const std::string& name) {
+  return createFile(name, name + ".new");
+}
+
+bool MemoryFileSystem::finishReplacement(const std::string& name,
+                                         bool complete) {
+  auto temporary = files.find(name + ".new");
+  if (temporary == files.end()) return false;
+  if (complete) files[name] = std::move(temporary->second);
+  files.erase(temporary);
+  return complete;
+}
+
 OutputStream MemoryFileSystem::createTextFile(const std::string& name) {
+  return createFile(name, name);
+}
+
+OutputStream MemoryFileSystem::createFile(const std::string& name,
+                                          const std::string& stored) {
   if (uncreatable.count(name) != 0) return OutputStream(nullptr);
-  std::string& file = files[name];
+  std::string& file = files[stored];
   file.clear();
   auto limit = writeLimits.find(name);
   if (limit != writeLimits.end()) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -13,6 +14,11 @@ namespace common {
 
 class MemoryFileSystem : public FileSystem {
  public:
+  std::unique_ptr<FileLock> lockFile(const std::string& name,
+                                     LockKind kind) override;
+  // The new text goes to `name` + ".new", under the failures set for `name`.
+  OutputStream createReplacement(const std::string& name) override;
+  bool finishReplacement(const std::string& name, bool complete) override;
   OutputStream createTextFile(const std::string& name) override;
   InputStream openTextFileForReading(const std::string& name) override;
 
@@ -24,6 +30,12 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::size_t> writeLimits;
   // Names that exist but cannot be opened for reading.
   std::set<std::string> unreadable;
+  // Names that another process holds a lock on.
+  std::set<std::string> lockedElsewhere;
+
+ private:
+  // Creates the file stored as `stored`, failing as `name` is set to.
+  OutputStream createFile(const std::string& name, const std::string& stored);
 };
 
 }  // namespace common

@@ -33,15 +33,20 @@ struct TestConsole {
   explicit TestConsole(std::string input = "")
       : out(std::make_unique<StringSink>(&screen)),
         in(std::make_unique<StringSource>(std::move(input))),
-        console(out, in, keys) {}
+        errors(std::make_unique<StringSink>(&errorScreen)),
+        console(out, in, keys) {
+    console.attachErrorStream(errors);
+  }
   // Everything written so far, delivered or not.
   const std::string& text() {
     out.flush();
     return screen;
   }
   std::string screen;
+  std::string errorScreen;  // standard error
   OutputStream out;
   InputStream in;
+  OutputStream errors;
   CountingKeys keys;
   Console console;
 };
