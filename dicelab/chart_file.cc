@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "chart/svg_chart.h"
+#include "dicelab/translation.h"
 
 namespace dicelab {
 
@@ -14,7 +15,8 @@ bool writeChart(const chart::DistributionChart& chart, const std::string& path,
   if (path == "-") {
     streams.out << svg << std::flush;
     if (streams.out) return true;
-    reportFailure(streams, "the chart could not be written to standard output");
+    reportFailure(streams,
+                  tr("the chart could not be written to standard output"));
     return false;
   }
   errno = 0;
@@ -24,7 +26,8 @@ bool writeChart(const chart::DistributionChart& chart, const std::string& path,
   if (file) return true;
   std::string reason =
       errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : "";
-  reportFailure(streams, "could not write the chart to " + path + reason);
+  reportFailure(streams,
+                trFormat("could not write the chart to {}{}", path, reason));
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "dicelab/text_join.h"
+#include "dicelab/translation.h"
 
 namespace dicelab {
 
@@ -39,28 +40,25 @@ bool parseSetting(std::string_view diceAndFaces, std::int32_t extraDice,
   if (d == std::string_view::npos ||
       !readCount(diceAndFaces.substr(0, d), &diceCount) ||
       !readCount(diceAndFaces.substr(d + 1), &faces)) {
-    *error = joinText({"'", diceAndFaces,
-                       "' is not a setting of the form NdF, such as 4d6"});
+    *error = trFormat("'{}' is not a setting of the form NdF, such as 4d6",
+                      diceAndFaces);
     return false;
   }
   if (diceCount > dice::kMaxDice) {
-    *error = joinText({"the number of dice must be from 0 to ",
-                       std::to_string(dice::kMaxDice), ", not ",
-                       diceAndFaces.substr(0, d)});
+    *error = trFormat("the number of dice must be from 0 to {}, not {}",
+                      dice::kMaxDice, diceAndFaces.substr(0, d));
     return false;
   }
   if (faces < dice::kMinFaces || faces > dice::kMaxFaces) {
-    *error = joinText({"the number of faces must be from ",
-                       std::to_string(dice::kMinFaces), " to ",
-                       std::to_string(dice::kMaxFaces), ", not ",
-                       diceAndFaces.substr(d + 1)});
+    *error = trFormat("the number of faces must be from {} to {}, not {}",
+                      dice::kMinFaces, dice::kMaxFaces,
+                      diceAndFaces.substr(d + 1));
     return false;
   }
   if (extraDice > faces - 2) {
-    *error = joinText({"--extra must be at most the faces less 2 (",
-                       std::to_string(faces - 2), " for d",
-                       std::to_string(faces), "), not ",
-                       std::to_string(extraDice)});
+    *error = trFormat("--extra must be at most the faces less 2 ({} for d{}), "
+                      "not {}",
+                      faces - 2, faces, extraDice);
     return false;
   }
   settings->diceCount = static_cast<std::int32_t>(diceCount);

@@ -2,8 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include "dicelab/command_line_words.h"
 #include "dicelab/plot_command.h"
 #include "dicelab/simulate_command.h"
+#include "dicelab/translation.h"
 
 namespace dicelab {
 
@@ -23,14 +25,16 @@ std::string commandName(const CLI::App& app) {
 ExitStatus runDicelab(int argc, const char* const* argv,
                       ProgramStreams& streams) {
   CLI::App app(
-      "dicelab: study a matched-dice setting without a dialogue: batch "
-      "simulation on every core, seeded, with error bars",
+      tr("dicelab: study a matched-dice setting without a dialogue: batch "
+         "simulation on every core, seeded, with error bars"),
       "dicelab");
-  app.set_version_flag("--version", std::string("dicelab ") + kVersion);
+  app.set_version_flag("--version", std::string("dicelab ") + kVersion,
+                       tr("Display program version information and exit"));
   app.require_subcommand(1);
   app.fallthrough(false);
   SimulateCommand simulate(app);
   PlotCommand plot(app);
+  translateCommandLineWords(app);
 
   try {
     app.parse(argc, argv);
@@ -39,11 +43,12 @@ ExitStatus runDicelab(int argc, const char* const* argv,
       app.exit(e, streams.out, streams.err);
       return ExitStatus::kDone;
     }
-    std::string message = e.what();
+    std::string message = translateParseError(e.what());
     // CLI11 would only say that a subcommand is required.
     if (app.get_subcommands().empty() && argc > 1 && argv[1][0] != '-') {
-      message = std::string("'") + argv[1] +
-                "' is not a dicelab command; the commands are: simulate, plot";
+      message = trFormat(
+          "'{}' is not a dicelab command; the commands are: simulate, plot",
+          argv[1]);
     }
     reportUsageError(streams, commandName(app), message);
     return ExitStatus::kUsageError;

@@ -5,6 +5,7 @@
 
 #include "common/file_system.h"
 #include "dicelab/result_chart.h"
+#include "dicelab/translation.h"
 
 namespace dicelab {
 namespace {
@@ -19,19 +20,20 @@ bool readStat(common::FileSystem& files, const std::string& path,
               FolderResults* contents, std::string* error) {
   common::InputStream statFile = files.openTextFileForReading(path);
   if (!statFile.isOpen()) {
-    *error = "cannot read " + path;
+    *error = trFormat("cannot read {}", path);
     return false;
   }
   dice::StatFileContents stat = dice::readStatFile(statFile);
   if (!stat.complete() || !(*stat.count >= 1) || *stat.count > kMostTrials ||
       !(*stat.minimum <= *stat.maximum)) {
-    *error = path +
-             " is damaged: it needs a settings line, a count of 1 or "
-             "more, a mean, a maximum and a minimum not above it";
+    *error = trFormat(
+        "{} is damaged: it needs a settings line, a count of 1 or more, a "
+        "mean, a maximum and a minimum not above it",
+        path);
     return false;
   }
   if (!(*stat.maximum - *stat.minimum <= kWidestSpan)) {
-    *error = path + ": the results spread too wide to draw";
+    *error = trFormat("{}: the results spread too wide to draw", path);
     return false;
   }
   // A line too long to keep whole is no line dicetrial writes.
@@ -48,20 +50,21 @@ bool readData(common::FileSystem& files, const std::string& path,
               FolderResults* contents, std::string* error) {
   common::InputStream dataFile = files.openTextFileForReading(path);
   if (!dataFile.isOpen()) {
-    *error = "cannot read " + path;
+    *error = trFormat("cannot read {}", path);
     return false;
   }
   for (double read = 0; read < contents->count; ++read) {
     double result = 0;
     if (!dice::readResultRecord(dataFile, &result)) {
-      *error = path + " holds fewer results than stat.dat counts";
+      *error = trFormat("{} holds fewer results than stat.dat counts", path);
       return false;
     }
     if (result != std::floor(result) || result < contents->minimum ||
         result > contents->maximum) {
-      *error = path +
-               " holds a result that is not a whole number between the "
-               "minimum and maximum of stat.dat";
+      *error = trFormat(
+          "{} holds a result that is not a whole number between the minimum "
+          "and maximum of stat.dat",
+          path);
       return false;
     }
     contents->results.add(static_cast<std::int64_t>(result));

@@ -7,6 +7,7 @@
 #include "dicelab/dice_notation.h"
 #include "dicelab/folder_results.h"
 #include "dicelab/result_chart.h"
+#include "dicelab/translation.h"
 
 namespace dicelab {
 namespace {
@@ -46,41 +47,41 @@ std::string folderTitle(const FolderResults& folder) {
 PlotCommand::PlotCommand(CLI::App& app) {
   command_ = app.add_subcommand(
       "plot",
-      "Draw the distribution of a run (a folder) or of a setting (NdF) as an "
-      "SVG chart");
+      tr("Draw the distribution of a run (a folder) or of a setting (NdF) as "
+         "an SVG chart"));
   command_
       ->add_option("source", source_,
-                   "A folder with stat.dat and s_data.dat or data.dat (the "
-                   "current one unless given; write ./4d6 for a folder of "
-                   "that name), or a setting such as 4d6")
+                   tr("A folder with stat.dat and s_data.dat or data.dat (the "
+                      "current one unless given; write ./4d6 for a folder of "
+                      "that name), or a setting such as 4d6"))
       ->type_name("DIR|NdF");
   addSettingModifiers(*command_, &setting_);
   addLawOption(*command_, &law_);
   command_
       ->add_option("-o,--output", output_,
-                   "The chart file; - for standard output")
+                   tr("The chart file; - for standard output"))
       ->type_name("FILE.svg")
       ->capture_default_str();
   command_->add_flag("--exact", exact_,
-                     "Draw the exact law of the folder's settings (the "
-                     "engine's faces) over its results");
-  command_->add_option("--title", title_, "The title of the chart")
+                     tr("Draw the exact law of the folder's settings (the "
+                        "engine's faces) over its results"));
+  command_->add_option("--title", title_, tr("The title of the chart"))
       ->type_name("TEXT");
   command_->add_flag("--at-least", atLeast_,
-                     "Draw P(result >= r) instead of the distribution");
+                     tr("Draw P(result >= r) instead of the distribution"));
 }
 
 ExitStatus PlotCommand::run(ProgramStreams& streams) {
   if (looksLikeSetting(source_)) {
     reportUsageError(streams, kName,
-                     "the exact law of a setting is not drawn yet");
+                     tr("the exact law of a setting is not drawn yet"));
     return ExitStatus::kUsageError;
   }
   for (const char* option : {"--extra", "--rule", "--law"}) {
     if (command_->count(option) > 0) {
       reportUsageError(
           streams, kName,
-          std::string(option) + " goes with a setting, not with a folder");
+          trFormat("{} goes with a setting, not with a folder", option));
       return ExitStatus::kUsageError;
     }
   }

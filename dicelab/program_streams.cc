@@ -1,11 +1,13 @@
 #include "dicelab/program_streams.h"
 
+#include "dicelab/translation.h"
+
 namespace dicelab {
 
 void reportUsageError(ProgramStreams& streams, const std::string& command,
                       const std::string& message) {
   streams.err << command << ": " << message << "\n"
-              << "Run '" << command << " --help' for the usage.\n"
+              << trFormat("Run '{} --help' for the usage.", command) << "\n"
               << std::flush;
 }
 

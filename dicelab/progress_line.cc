@@ -7,6 +7,8 @@
 
 #include "dicelab/number_format.h"
 #include "dicelab/text_join.h"
+#include "dicelab/text_columns.h"
+#include "dicelab/translation.h"
 
 namespace dicelab {
 
@@ -36,23 +38,28 @@ std::string formatProgressLine(std::uint64_t played, std::uint64_t total,
   std::string parts[] = {
       joinText({std::string(4 - std::min<std::size_t>(3, percent.size()), ' '),
                 percent, "%"}),
-      joinText({"  ", formatCompactCount(static_cast<double>(played)), "/",
-                formatCompactCount(static_cast<double>(total)), " trials"}),
+      joinText({"  ", trFormat("{}/{} trials",
+                               formatCompactCount(static_cast<double>(played)),
+                               formatCompactCount(static_cast<double>(total)))}),
       joinText({"  ", rated ? formatCompactCount(rate) : "--", "/s"}),
-      joinText({"  ",
-                rated ? formatDuration(static_cast<double>(total - played) / rate)
-                      : "--",
-                " left"}),
+      joinText({"  ", trFormat("{} left",
+                               rated ? formatDuration(
+                                           static_cast<double>(total - played) /
+                                           rate)
+                                     : "--")}),
   };
   // The bar takes what the figures leave, between 10 and 30 columns.
   std::string figures;
+  std::size_t figureColumns = 0;
   std::size_t room = width > 1 ? static_cast<std::size_t>(width - 1) : 0;
   for (const std::string& part : parts) {
-    if (figures.size() + part.size() + 12 > room) break;
+    std::size_t partColumns = terminalColumns(part);
+    if (figureColumns + partColumns + 12 > room) break;
     figures += part;
+    figureColumns += partColumns;
   }
   if (figures.empty()) return "";
-  std::size_t barWidth = std::min<std::size_t>(30, room - figures.size() - 2);
+  std::size_t barWidth = std::min<std::size_t>(30, room - figureColumns - 2);
   std::size_t filled = static_cast<std::size_t>(fraction * barWidth);
   return joinText({"[", std::string(filled, '#'),
                    std::string(barWidth - filled, '.'), "]", figures});

@@ -5,6 +5,7 @@
 
 #include "common/file_system.h"
 #include "dice/result_files.h"
+#include "dicelab/translation.h"
 
 namespace dicelab {
 
@@ -12,8 +13,9 @@ bool ResultFolder::open(const std::string& folder, std::string* error) {
   std::error_code failure;
   std::filesystem::create_directories(folder, failure);
   if (failure || !std::filesystem::is_directory(folder)) {
-    *error = "cannot make the folder " + folder +
-             (failure ? " (" + failure.message() + ")" : std::string());
+    *error = failure ? trFormat("cannot make the folder {} ({})", folder,
+                                failure.message())
+                     : trFormat("cannot make the folder {}", folder);
     return false;
   }
   folder_ = folder;
@@ -22,7 +24,7 @@ bool ResultFolder::open(const std::string& folder, std::string* error) {
                               std::pair{"stat.dat", &stat_}}) {
     stream->emplace(files.createTextFile(folder + "/" + name));
     if (!(*stream)->isOpen()) {
-      *error = "cannot create " + folder + "/" + name;
+      *error = trFormat("cannot create {}/{}", folder, name);
       return false;
     }
   }
@@ -47,11 +49,18 @@ bool ResultFolder::finish(const dice::EngineSettings& settings,
   dice::writeStatFile(*stat_, entered, results_);
   stat_->close();
   data_->close();
-  std::string failed;
-  if (data_->fail()) failed = folder_ + "/data.dat";
-  if (stat_->fail()) failed += (failed.empty() ? "" : " and ") + folder_ + "/stat.dat";
-  if (failed.empty()) return true;
-  *error = "could not write " + failed + "; the results there are incomplete";
+  bool dataFailed = data_->fail();
+  bool statFailed = stat_->fail();
+  if (!dataFailed && !statFailed) return true;
+  std::string data = folder_ + "/data.dat";
+  std::string stat = folder_ + "/stat.dat";
+  *error = dataFailed && statFailed
+               ? trFormat("could not write {} and {}; the results there are "
+                          "incomplete",
+                          data, stat)
+               : trFormat("could not write {}; the results there are "
+                          "incomplete",
+                          dataFailed ? data : stat);
   return false;
 }
 

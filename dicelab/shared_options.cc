@@ -1,6 +1,7 @@
 #include "dicelab/shared_options.h"
 
 #include "dicelab/dice_notation.h"
+#include "dicelab/translation.h"
 #include "dicelab/whole_number_text.h"
 
 namespace dicelab {
@@ -23,10 +24,9 @@ std::string limitText(std::uint64_t value) {
 void addSettingOptions(CLI::App& command, SettingOptions* options) {
   command
       .add_option("setting", options->diceAndFaces,
-                  "Dice and faces, such as 4d6: N from 0 to " +
-                      std::to_string(dice::kMaxDice) + ", F from " +
-                      std::to_string(dice::kMinFaces) + " to " +
-                      std::to_string(dice::kMaxFaces))
+                  trFormat("Dice and faces, such as 4d6: N from 0 to {}, F "
+                           "from {} to {}",
+                           dice::kMaxDice, dice::kMinFaces, dice::kMaxFaces))
       ->type_name("NdF")
       ->required();
   addSettingModifiers(command, options);
@@ -35,13 +35,13 @@ void addSettingOptions(CLI::App& command, SettingOptions* options) {
 void addSettingModifiers(CLI::App& command, SettingOptions* options) {
   command
       .add_option("-e,--extra", options->extraDice,
-                  "Extra dice for every surviving group, from 0 to F-2; a "
-                  "negative value means one roll without matching")
+                  tr("Extra dice for every surviving group, from 0 to F-2; a "
+                     "negative value means one roll without matching"))
       ->type_name("E")
       ->capture_default_str();
   command.add_flag("-r,--rule", options->correctionRule,
-                   "The correction rule: without any group on the first "
-                   "roll, the last two dice are made a pair");
+                   tr("The correction rule: without any group on the first "
+                      "roll, the last two dice are made a pair"));
 }
 
 bool resolveSetting(const SettingOptions& options,
@@ -57,8 +57,8 @@ void addLawOption(CLI::App& command, Law* law) {
           [law](const std::string& name) {
             *law = name == "engine" ? Law::kEngine : Law::kFair;
           },
-          "fair: every face equally likely (PCG64); engine: dicetrial's own "
-          "generator")
+          tr("fair: every face equally likely (PCG64); engine: dicetrial's "
+             "own generator"))
       ->type_name("fair|engine")
       ->check(CLI::IsMember({"fair", "engine"}).description(""));
 }
@@ -72,8 +72,8 @@ void addFormatOption(CLI::App& command, OutputFormat* format) {
                       : name == "csv" ? OutputFormat::kCsv
                                       : OutputFormat::kText;
           },
-          "text: a report for a person; json: one object; csv: the "
-          "distribution")
+          tr("text: a report for a person; json: one object; csv: the "
+             "distribution"))
       ->type_name("text|json|csv")
       ->check(CLI::IsMember({"text", "json", "csv"}).description(""));
 }
@@ -81,7 +81,8 @@ void addFormatOption(CLI::App& command, OutputFormat* format) {
 void addPlotOption(CLI::App& command, std::string* file) {
   command
       .add_option("--plot", *file,
-                  "Also draw the distribution as an SVG chart in this file")
+                  tr("Also draw the distribution as an SVG chart in this "
+                     "file"))
       ->type_name("FILE.svg");
 }
 
@@ -94,8 +95,8 @@ bool resolveCount(const std::string& name, const std::string& text,
     *value = parsed;
     return true;
   }
-  *error = name + " must be a whole number from " + limitText(low) + " to " +
-           limitText(high) + ", not '" + text + "'";
+  *error = trFormat("{} must be a whole number from {} to {}, not '{}'", name,
+                    limitText(low), limitText(high), text);
   return false;
 }
 

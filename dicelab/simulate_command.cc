@@ -14,6 +14,7 @@
 #include "dicelab/result_chart.h"
 #include "dicelab/result_folder.h"
 #include "dicelab/simulation.h"
+#include "dicelab/translation.h"
 
 namespace dicelab {
 
@@ -38,7 +39,7 @@ std::uint64_t freshSeed(Law law) {
 bool plotResults(const SimulationRecord& record, const std::string& file,
                  ProgramStreams& streams) {
   if (record.validResults.empty()) {
-    reportFailure(streams, "no valid trial to draw in " + file);
+    reportFailure(streams, trFormat("no valid trial to draw in {}", file));
     return false;
   }
   std::string title = settingName(record.settings) + ": " +
@@ -61,32 +62,34 @@ int availableCores() {
 SimulateCommand::SimulateCommand(CLI::App& app) {
   command_ = app.add_subcommand(
       "simulate",
-      "Play a batch of trials of a setting on every core and report the "
-      "figures with their standard errors");
+      tr("Play a batch of trials of a setting on every core and report the "
+         "figures with their standard errors"));
   addSettingOptions(*command_, &setting_);
   command_
       ->add_option("-t,--trials", trials_,
-                   "Trials to play, from 1 to 10^15; 1e6 and 1_000_000 "
-                   "forms are read")
+                   tr("Trials to play, from 1 to 10^15; 1e6 and 1_000_000 "
+                      "forms are read"))
       ->type_name("T")
       ->capture_default_str();
   command_
       ->add_option("-s,--seed", seed_,
-                   "Seed, from 0 to 2^64-1 (the engine's law takes it "
-                   "modulo 2^32); a fresh one from the system unless given")
+                   tr("Seed, from 0 to 2^64-1 (the engine's law takes it "
+                      "modulo 2^32); a fresh one from the system unless "
+                      "given"))
       ->type_name("S");
   command_
       ->add_option("-j,--threads", threads_,
-                   "Threads for the fair law (the engine's law plays one "
-                   "stream on one thread); the number of cores unless given")
+                   tr("Threads for the fair law (the engine's law plays one "
+                      "stream on one thread); the number of cores unless "
+                      "given"))
       ->type_name("K")
       ->check(CLI::Range(1, kMaxThreads).description(""));
   addLawOption(*command_, &law_);
   addFormatOption(*command_, &format_);
   command_
       ->add_option("-d,--data-dir", dataDir_,
-                   "Also write data.dat and stat.dat, as dicetrial does, in "
-                   "this folder (made if missing)")
+                   tr("Also write data.dat and stat.dat, as dicetrial does, "
+                      "in this folder (made if missing)"))
       ->type_name("DIR");
   addPlotOption(*command_, &plotFile_);
 }
@@ -106,8 +109,8 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
   bool threadsGiven = command_->count("--threads") > 0;
   if (law_ == Law::kEngine && threadsGiven && threads_ != 1) {
     reportUsageError(streams, name,
-                     "--law engine plays one stream on one thread; leave "
-                     "out --threads");
+                     tr("--law engine plays one stream on one thread; leave "
+                        "out --threads"));
     return ExitStatus::kUsageError;
   }
   request.law = law_;
@@ -116,7 +119,8 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
                                          : availableCores();
   if (plotFile_ == "-") {
     reportUsageError(streams, name,
-                     "--plot needs a file: standard output takes the report");
+                     tr("--plot needs a file: standard output takes the "
+                        "report"));
     return ExitStatus::kUsageError;
   }
   bool seedDrawn = seed_.empty();
@@ -145,13 +149,14 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
   // CSV has no room for the seed; a drawn one is told apart so that the run
   // can be repeated.
   if (seedDrawn && format_ == OutputFormat::kCsv) {
-    streams.err << "dicelab: seed " << record.seed << "\n" << std::flush;
+    streams.err << "dicelab: " << trFormat("seed {}", record.seed) << "\n"
+                << std::flush;
   }
   streams.out << formatReport(record, format_) << std::flush;
   bool written = static_cast<bool>(streams.out);
   if (!written) {
     reportFailure(streams,
-                  "the report could not be written to standard output");
+                  tr("the report could not be written to standard output"));
   }
   if (folder && !folder->finish(request.settings, &error)) {
     reportFailure(streams, error);

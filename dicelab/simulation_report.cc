@@ -3,47 +3,52 @@
 #include <nlohmann/json.hpp>
 
 #include "dicelab/number_format.h"
+#include "dicelab/text_columns.h"
+#include "dicelab/translation.h"
 
 namespace dicelab {
 
 namespace {
 
+// The column where the values start, whatever the language of the labels.
+constexpr std::size_t kValueColumn = 17;
+
 std::string describeSetting(const dice::EngineSettings& settings) {
-  std::string text = std::to_string(settings.diceCount) + "d" +
-                     std::to_string(settings.faces);
-  if (settings.extraDice < 0) return text + ", one roll without matching";
-  if (settings.extraDice == 0) {
-    text += ", no extra dice";
-  } else {
-    text += ", " + std::to_string(settings.extraDice) +
-            (settings.extraDice == 1 ? " extra die" : " extra dice") +
-            " per surviving group";
+  std::string dice = fmt::format("{}d{}", settings.diceCount, settings.faces);
+  if (settings.extraDice < 0) {
+    return trFormat("{}, one roll without matching", dice);
   }
-  return text + (settings.correctionRule ? ", correction rule on"
-                                         : ", correction rule off");
+  std::string extra =
+      settings.extraDice == 0
+          ? std::string(tr("no extra dice"))
+          : trPluralFormat("{} extra die per surviving group",
+                           "{} extra dice per surviving group",
+                           static_cast<unsigned long>(settings.extraDice),
+                           settings.extraDice);
+  return settings.correctionRule
+             ? trFormat("{}, {}, correction rule on", dice, extra)
+             : trFormat("{}, {}, correction rule off", dice, extra);
 }
 
 std::string describeLaw(const SimulationRecord& record) {
-  if (record.law == Law::kFair) return "fair (PCG64, unbiased faces)";
-  return "engine (dicetrial's generator seeded with " +
-         std::to_string(static_cast<std::uint32_t>(record.seed)) + ")";
+  if (record.law == Law::kFair) return tr("fair (PCG64, unbiased faces)");
+  return trFormat("engine (dicetrial's generator seeded with {})",
+                  static_cast<std::uint32_t>(record.seed));
 }
 
 void addLine(std::string* text, const char* label, const std::string& value) {
-  std::string line = label;
-  line.resize(17, ' ');
-  *text += line + value + "\n";
+  *text += padToColumns(label, kValueColumn) + value + "\n";
 }
 
 std::string plusMinus(double value, double standardError) {
   EstimateText estimate = formatEstimate(value, standardError);
-  return estimate.value + " ± " + estimate.error + " (standard error)";
+  return trFormat("{} ± {} (standard error)", estimate.value, estimate.error);
 }
 
 std::string percentileLines(const SampleSummary& summary) {
   std::string text;
   for (std::size_t i = 0; i < kPercentileLevels.size(); ++i) {
-    if (i == 5) text += "\n" + std::string(17, ' ');
+    if (i == 5) text += "\n" + std::string(kValueColumn, ' ');
     if (i % 5 != 0) text += "   ";
     text += std::to_string(kPercentileLevels[i]) + "%: " +
             std::to_string(summary.percentiles[i]);
@@ -57,49 +62,49 @@ std::string formatTextReport(const SimulationRecord& record) {
   const SampleSummary& summary = record.summary;
   std::string text;
   if (record.interrupted) {
-    addLine(&text, "interrupted",
-            "after " + std::to_string(summary.trials) + " of " +
-                std::to_string(record.requestedTrials) +
-                " trials; the figures cover those");
+    addLine(&text, tr("interrupted"),
+            trFormat("after {} of {} trials; the figures cover those",
+                     summary.trials, record.requestedTrials));
   }
-  addLine(&text, "setting", describeSetting(record.settings));
-  addLine(&text, "law", describeLaw(record));
-  addLine(&text, "trials", std::to_string(summary.trials));
-  addLine(&text, "valid", std::to_string(summary.valid));
-  addLine(&text, "capacity errors", std::to_string(summary.failed));
+  addLine(&text, tr("setting"), describeSetting(record.settings));
+  addLine(&text, tr("law"), describeLaw(record));
+  addLine(&text, tr("trials"), std::to_string(summary.trials));
+  addLine(&text, tr("valid"), std::to_string(summary.valid));
+  addLine(&text, tr("capacity errors"), std::to_string(summary.failed));
   if (summary.failRate) {
-    addLine(&text, "P(fail)",
+    addLine(&text, tr("P(fail)"),
             summary.failed == 0
-                ? "0 (below " + formatSignificant(3.0 / summary.trials, 2) +
-                      " with 95% confidence)"
+                ? trFormat("0 (below {} with 95% confidence)",
+                           formatSignificant(3.0 / summary.trials, 2))
                 : plusMinus(*summary.failRate, *summary.failRateStderr));
   }
   if (!summary.mean) {
-    addLine(&text, "mean", "none (no valid trial)");
+    addLine(&text, tr("mean"), tr("none (no valid trial)"));
   } else if (!summary.meanStderr) {
-    addLine(&text, "mean", formatShortest(*summary.mean));
+    addLine(&text, tr("mean"), formatShortest(*summary.mean));
   } else {
-    addLine(&text, "mean", plusMinus(*summary.mean, *summary.meanStderr));
+    addLine(&text, tr("mean"), plusMinus(*summary.mean, *summary.meanStderr));
     EstimateText low = formatEstimate(*summary.intervalLow, *summary.meanStderr);
     EstimateText high =
         formatEstimate(*summary.intervalHigh, *summary.meanStderr);
-    addLine(&text, "95% interval", low.value + " to " + high.value);
-    addLine(&text, "sd", formatSignificant(*summary.standardDeviation, 4));
+    addLine(&text, tr("95% interval"),
+            trFormat("{} to {}", low.value, high.value));
+    addLine(&text, tr("sd"), formatSignificant(*summary.standardDeviation, 4));
   }
   if (summary.minimum) {
-    addLine(&text, "min", std::to_string(*summary.minimum));
-    addLine(&text, "max", std::to_string(*summary.maximum));
-    addLine(&text, "percentiles", percentileLines(summary));
+    addLine(&text, tr("min"), std::to_string(*summary.minimum));
+    addLine(&text, tr("max"), std::to_string(*summary.maximum));
+    addLine(&text, tr("percentiles"), percentileLines(summary));
   }
-  addLine(&text, "seed", std::to_string(record.seed));
-  std::string elapsed = formatFixed(record.elapsedSeconds, 3) + " s";
-  if (record.elapsedSeconds > 0 && summary.trials > 0) {
-    elapsed += " (" +
-               formatCompactCount(static_cast<double>(summary.trials) /
-                                  record.elapsedSeconds) +
-               " trials/s)";
-  }
-  addLine(&text, "elapsed", elapsed);
+  addLine(&text, tr("seed"), std::to_string(record.seed));
+  std::string seconds = formatFixed(record.elapsedSeconds, 3);
+  std::string elapsed =
+      record.elapsedSeconds > 0 && summary.trials > 0
+          ? trFormat("{} s ({} trials/s)", seconds,
+                     formatCompactCount(static_cast<double>(summary.trials) /
+                                        record.elapsedSeconds))
+          : trFormat("{} s", seconds);
+  addLine(&text, tr("elapsed"), elapsed);
   return text;
 }
 

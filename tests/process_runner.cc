@@ -80,8 +80,8 @@ void startJob(int terminal, int report, bool foreground) {
 // `argv` is built before the fork: the child of a threaded parent must not
 // allocate.
 [[noreturn]] void execChild(const std::string& path, const ProcessOptions& options,
-                            char* const* argv, int inputRead, int outputWrite,
-                            int report) {
+                            char* const* argv, char* const* envp, int inputRead,
+                            int outputWrite, int report) {
   setsid();
   signal(SIGPIPE, options.sigpipeIgnored ? SIG_IGN : SIG_DFL);
   // No core files from the signals that leave one.
@@ -140,7 +140,7 @@ void startJob(int terminal, int report, bool foreground) {
     startJob(terminal, report,
              options.job == ProcessOptions::Job::kForegroundJob);
   }
-  fexecve(program, argv, environ);
+  fexecve(program, argv, envp);
   _exit(127);
 }
 
@@ -153,6 +153,13 @@ ProcessResult runProgram(const std::string& path, const ProcessOptions& options)
     argv.push_back(const_cast<char*>(argument.c_str()));
   }
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  if (options.environment) {
+    for (const std::string& entry : *options.environment) {
+      envp.push_back(const_cast<char*>(entry.c_str()));
+    }
+    envp.push_back(nullptr);
+  }
   int input[2];
   int output[2];
   if (pipe(input) != 0 || pipe(output) != 0) throw std::runtime_error("pipe");
@@ -161,8 +168,11 @@ ProcessResult runProgram(const std::string& path, const ProcessOptions& options)
   if (asJob && pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork");
-  if (child == 0) execChild(path, options, argv.data(), input[0], output[1],
-                             report[1]);
+  if (child == 0) {
+    execChild(path, options, argv.data(),
+              options.environment ? envp.data() : environ, input[0], output[1],
+              report[1]);
+  }
   close(input[0]);
   close(output[1]);
   pid_t program = child;

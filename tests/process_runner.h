@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ struct ProcessOptions {
   // When set, no file the program writes may grow beyond this many bytes: a
   // write past it fails as on a full file system (SIGXFSZ is ignored).
   std::size_t fileSizeLimit = 0;
+  // When set, the program's whole environment ("NAME=value" entries) instead
+  // of this process's.
+  std::optional<std::vector<std::string>> environment;
   int timeoutSeconds = 60;
 };
 

@@ -1,0 +1,186 @@
+// dicelab, the built program, in the language its environment asks for:
+// Japanese for a ja locale (generated on the machine or not), English
+// otherwise, and machine formats and numbers alike in every language.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dicelab/text_columns.h"
+#include "tests/process_runner.h"
+
+namespace {
+
+using Environment = std::vector<std::string>;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome runDicelab(const Environment& environment,
+               std::vector<std::string> arguments) {
+  TempDir dir;
+  ProcessOptions options;
+  options.arguments = std::move(arguments);
+  options.workDir = dir.path();
+  options.stderrFile = dir.file("stderr.txt");
+  options.environment = environment;
+  ProcessResult result = runProgram(DICELAB_PATH, options);
+  return {result.exitStatus, result.output, dir.read("stderr.txt")};
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> split;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) split.push_back(line);
+  return split;
+}
+
+const Environment kJapaneseEnvironments[] = {
+    {"LANG=ja_JP.UTF-8"},
+    {"LC_ALL=ja_JP.UTF-8"},
+    {"LC_MESSAGES=ja_JP.UTF-8", "LANG=en_US.UTF-8"},
+    {"LANG=en_US.UTF-8", "LANGUAGE=ja"},
+};
+const Environment kEnglishEnvironments[] = {
+    {},
+    {"LANG=C.UTF-8"},
+    {"LC_ALL=C", "LANG=ja_JP.UTF-8"},
+    {"LC_ALL=C", "LANGUAGE=ja"},
+    {"LANG=ja_JP.UTF-8", "LANGUAGE=en"},
+    {"LANG=de_DE.UTF-8"},
+};
+
+TEST(DicelabLanguageTest, MessagesFollowTheLocaleVariables) {
+  const std::string japanese =
+      "dicelab simulate: '4x6' は 4d6 のような NdF 形式の設定ではありません\n"
+      "使い方は 'dicelab simulate --help' で表示されます。\n";
+  const std::string english =
+      "dicelab simulate: '4x6' is not a setting of the form NdF, such as 4d6\n"
+      "Run 'dicelab simulate --help' for the usage.\n";
+  for (const Environment& environment : kJapaneseEnvironments) {
+    Outcome run = runDicelab(environment, {"simulate", "4x6"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, japanese) << environment[0];
+  }
+  for (const Environment& environment : kEnglishEnvironments) {
+    Outcome run = runDicelab(environment, {"simulate", "4x6"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, english)
+        << (environment.empty() ? "empty" : environment[0]);
+  }
+}
+
+TEST(DicelabLanguageTest, HelpHeadingsAndDescriptionsAreTranslated) {
+  Outcome japanese = runDicelab({"LANG=ja_JP.UTF-8"}, {"simulate", "--help"});
+  EXPECT_EQ(japanese.status, 0);
+  EXPECT_EQ(japanese.err, "");
+  std::vector<std::string> help = lines(japanese.out);
+  ASSERT_GE(help.size(), 5u);
+  EXPECT_EQ(help[0], "設定の試行を全コアで一括して行い、数値を標準誤差とともに報告する");
+  EXPECT_EQ(help[1], "使い方: dicelab simulate [オプション] setting");
+  EXPECT_EQ(help[3], "引数:");
+  // The descriptions start at the same column, whatever the label's bytes.
+  EXPECT_EQ(help[4],
+            "  setting NdF 必須            ダイスの個数と面数 (4d6 など): N は "
+            "0 から 10000、F は 2 から 100");
+  EXPECT_NE(japanese.out.find("  -h,--help                   "
+                              "このヘルプを表示して終了する\n"),
+            std::string::npos);
+
+  Outcome english = runDicelab({}, {"--help"});
+  EXPECT_EQ(english.status, 0);
+  EXPECT_EQ(lines(english.out).at(1), "Usage: dicelab [OPTIONS] SUBCOMMAND");
+}
+
+// The figures of a seeded text report, without its last line (the time).
+std::vector<std::string> reportLinesWithoutTime(const std::string& report) {
+  std::vector<std::string> split = lines(report);
+  if (!split.empty()) split.pop_back();
+  return split;
+}
+
+std::vector<std::string> numbers(const std::vector<std::string>& text) {
+  static const std::regex number("[0-9]+(\\.[0-9]+)?(e[-+][0-9]+)?");
+  std::vector<std::string> found;
+  for (const std::string& line : text) {
+    for (std::sregex_iterator it(line.begin(), line.end(), number), end;
+         it != end; ++it) {
+      found.push_back(it->str());
+    }
+  }
+  return found;
+}
+
+TEST(DicelabLanguageTest, TheJapaneseReportHasTheSameNumbersInLine) {
+  const std::vector<std::string> arguments = {
+      "simulate", "4d6", "--extra", "1", "--seed", "7", "--trials", "20000",
+      "--threads", "1"};
+  Outcome english = runDicelab({}, arguments);
+  Outcome japanese = runDicelab({"LANG=ja_JP.UTF-8"}, arguments);
+  ASSERT_EQ(english.status, 0);
+  ASSERT_EQ(japanese.status, 0);
+  std::vector<std::string> en = reportLinesWithoutTime(english.out);
+  std::vector<std::string> ja = reportLinesWithoutTime(japanese.out);
+  ASSERT_EQ(en.size(), ja.size());
+  EXPECT_EQ(numbers(en), numbers(ja));
+  EXPECT_EQ(ja[0].substr(0, ja[0].find(' ')), "設定");
+  EXPECT_NE(japanese.out.find("平均             "), std::string::npos);
+  EXPECT_NE(japanese.out.find(" (標準誤差)\n"), std::string::npos);
+  EXPECT_NE(japanese.out.find("\n経過時間         "), std::string::npos);
+  // Where a line holds one whole number, both reports end alike, and the
+  // value starts at the same terminal column.
+  for (std::size_t i = 0; i < en.size(); ++i) {
+    std::size_t valueStart = en[i].find_last_of(' ') + 1;
+    std::string value = en[i].substr(valueStart);
+    if (valueStart != 17 || value.find_first_not_of("0123456789") !=
+                                std::string::npos) {
+      continue;
+    }
+    ASSERT_GE(ja[i].size(), value.size()) << ja[i];
+    EXPECT_EQ(ja[i].substr(ja[i].size() - value.size()), value) << ja[i];
+    EXPECT_EQ(dicelab::terminalColumns(
+                  ja[i].substr(0, ja[i].size() - value.size())),
+              17u)
+        << ja[i];
+  }
+}
+
+// The time a run took, the one thing two runs of one seed do not share.
+std::string withoutTimes(const std::string& json) {
+  static const std::regex times(
+      "\"(elapsed_seconds|trials_per_second)\":[^,}]*");
+  return std::regex_replace(json, times, "\"$1\":-");
+}
+
+TEST(DicelabLanguageTest, MachineFormatsAreTheSameInEveryLanguage) {
+  const std::vector<std::string> arguments = {
+      "simulate", "5d6", "--seed", "11", "--trials", "5000", "--threads", "1",
+      "--format"};
+  std::vector<std::string> json = arguments;
+  json.push_back("json");
+  std::vector<std::string> csv = arguments;
+  csv.push_back("csv");
+  Outcome englishJson = runDicelab({}, json);
+  Outcome englishCsv = runDicelab({}, csv);
+  ASSERT_EQ(englishJson.status, 0);
+  ASSERT_EQ(englishCsv.status, 0);
+  ASSERT_NE(englishCsv.out.find("0."), std::string::npos);  // decimals shown
+  std::vector<Environment> environments(std::begin(kJapaneseEnvironments),
+                                        std::end(kJapaneseEnvironments));
+  environments.push_back({"LC_ALL=de_DE.UTF-8"});
+  environments.push_back({"LANG=ja_JP.UTF-8", "LC_NUMERIC=de_DE.UTF-8"});
+  for (const Environment& environment : environments) {
+    Outcome otherJson = runDicelab(environment, json);
+    Outcome otherCsv = runDicelab(environment, csv);
+    EXPECT_EQ(withoutTimes(otherJson.out), withoutTimes(englishJson.out))
+        << environment[0];
+    EXPECT_EQ(otherCsv.out, englishCsv.out) << environment[0];
+  }
+}
+
+}  // namespace
