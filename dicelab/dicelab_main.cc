@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "dicelab/command_line_words.h"
+#include "dicelab/exact_command.h"
 #include "dicelab/plot_command.h"
 #include "dicelab/simulate_command.h"
 #include "dicelab/translation.h"
@@ -33,6 +34,7 @@ ExitStatus runDicelab(int argc, const char* const* argv,
   app.require_subcommand(1);
   app.fallthrough(false);
   SimulateCommand simulate(app);
+  ExactCommand exactCommand(app);
   PlotCommand plot(app);
   translateCommandLineWords(app);
 
@@ -47,13 +49,14 @@ ExitStatus runDicelab(int argc, const char* const* argv,
     // CLI11 would only say that a subcommand is required.
     if (app.get_subcommands().empty() && argc > 1 && argv[1][0] != '-') {
       message = trFormat(
-          "'{}' is not a dicelab command; the commands are: simulate, plot",
+          "'{}' is not a dicelab command; the commands are: simulate, exact, plot",
           argv[1]);
     }
     reportUsageError(streams, commandName(app), message);
     return ExitStatus::kUsageError;
   }
   if (simulate.chosen()) return simulate.run(streams);
+  if (exactCommand.chosen()) return exactCommand.run(streams);
   if (plot.chosen()) return plot.run(streams);
   return ExitStatus::kUsageError;  // require_subcommand rules this out
 }

@@ -100,7 +100,7 @@ std::optional<FailBounds> capacityFailBounds(const GroupProcess& process, std::i
     overflowSum += overflow;
     // A failure after this pass needs a trial still running and within the
     // table now.
-    if (running <= 1e-3 * overflowSum || running < 1e-300 || overflowSum >= 1.0) {
+    if (running <= 1e-3 * overflowSum || running < 1e-25 || overflowSum >= 1.0) {
       bounds.high = std::min(1.0, overflowSum + running + (dropsChildren ? droppedFlux : 0.0));
       return bounds;
     }

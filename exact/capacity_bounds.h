@@ -21,6 +21,8 @@ struct FailBounds {
   double high = 1.0;
 };
 
+// The passes stop once the trial is still running with a chance below
+// 1e-25 (or a thousandth of the bound so far), which the upper bound adds.
 // REQUIRES: process.extra >= 1, process.dice >= 2, capacity >= dice,
 // 2 <= maxChild. Children above maxChild (and at most capacity - extra) are
 // dropped; `droppedFlux` (Offspring::flux(maxChild)) is added to the upper

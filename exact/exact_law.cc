@@ -275,7 +275,8 @@ std::optional<ExactLaw> computeExactLaw(const Setting& setting, const Options& o
 
   // The law without the limit: exact where the limit cannot bind, within
   // pFailHigh of the valid-trial law otherwise.
-  law.basis = Basis::kWithoutLimit;
+  law.basis = options.capacityLimit && !plan.capacityMatters ? Basis::kValidTrials
+                                                             : Basis::kWithoutLimit;
   law.mean = plan.moments.finite ? plan.moments.mean : std::numeric_limits<double>::infinity();
   law.sd = plan.moments.finite ? std::sqrt(std::max(0.0, plan.moments.variance))
                                : std::numeric_limits<double>::infinity();

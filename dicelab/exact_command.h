@@ -1,0 +1,37 @@
+// dicelab exact: the exact probability law of a setting's result, with the
+// probability of the capacity error, the moments, the percentiles and what
+// was left out.
+#ifndef DICELAB_EXACT_COMMAND_H_
+#define DICELAB_EXACT_COMMAND_H_
+
+#include <CLI/CLI.hpp>
+
+#include "dicelab/exit_status.h"
+#include "dicelab/law.h"
+#include "dicelab/output_format.h"
+#include "dicelab/program_streams.h"
+#include "dicelab/shared_options.h"
+
+namespace dicelab {
+
+class ExactCommand {
+ public:
+  // Adds the subcommand and its options to `app`, which must outlive this.
+  explicit ExactCommand(CLI::App& app);
+  bool chosen() const { return command_->parsed(); }
+  // Checks the options, computes, reports. A setting estimated at about a
+  // minute or more gets the cheap figures instead, said so on standard
+  // error. Ctrl+C stops the computation: nothing is reported, status 130.
+  ExitStatus run(ProgramStreams& streams);
+
+ private:
+  CLI::App* command_;
+  SettingOptions setting_;
+  Law law_ = Law::kFair;
+  OutputFormat format_ = OutputFormat::kText;
+  double tailEps_ = 1e-12;
+};
+
+}  // namespace dicelab
+
+#endif  // DICELAB_EXACT_COMMAND_H_

@@ -1,0 +1,113 @@
+// dicelab exact run in this process, as the command line reaches it.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "dicelab/testing/command_run.h"
+
+namespace dicelab {
+namespace {
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+TEST(ExactCommandTest, UsageErrorsComputeNothing) {
+  struct Row {
+    std::vector<std::string> arguments;
+    const char* firstLine;
+  };
+  const Row rows[] = {
+      {{"exact"}, "dicelab exact: setting is required"},
+      {{"exact", "4d101"}, "dicelab exact: the number of faces must be from 2 to 100, not 101"},
+      {{"exact", "2d6", "--tail", "0"}, "dicelab exact: --tail must be from 1e-15 to 0.1, not 0"},
+      {{"exact", "2d6", "--tail", "0.5"}, "dicelab exact: --tail must be from 1e-15 to 0.1, not 0.5"},
+      {{"exact", "2d6", "--tail", "x"}, "dicelab exact: Could not convert: --tail = x"},
+      {{"exact", "2d6", "--law", "loaded"}, "dicelab exact: --law: loaded not in {fair,engine}"},
+  };
+  for (const Row& row : rows) {
+    const CommandOutcome run = runDicelabWith(row.arguments);
+    EXPECT_EQ(run.status, ExitStatus::kUsageError) << row.firstLine;
+    EXPECT_EQ(firstLine(run.err), row.firstLine);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(ExactCommandTest, TextAndCsvOf2d6) {
+  const CommandOutcome text = runDicelabWith({"exact", "2d6"});
+  ASSERT_EQ(text.status, ExitStatus::kDone) << text.err;
+  EXPECT_EQ(text.out.substr(0, text.out.find("rho")),
+            "setting          2d6, no extra dice, correction rule off\n"
+            "law              fair (every face 1/F)\n"
+            "table            P(result = r and the trial is valid)\n"
+            "P(fail)          0 (exact)\n"
+            "mean             8.40000000000\n"
+            "sd               4.33128156554\n"
+            "percentiles      1%: 3   5%: 3   10%: 4   25%: 6   50%: 7\n"
+            "                 75%: 10   90%: 13   95%: 18   99%: 24\n");
+  EXPECT_NE(text.out.find("\nr         P(r)                P(result >= r)\n"
+                          "3         0.0555555555556     1.00000000000\n"),
+            std::string::npos);
+
+  const CommandOutcome csv = runDicelabWith({"exact", "2d6", "--format", "csv"});
+  ASSERT_EQ(csv.status, ExitStatus::kDone);
+  EXPECT_EQ(csv.out.substr(0, csv.out.find("5,")),
+            "result,probability,at_least,at_most\n"
+            "3,0.0555555555556,1.00000000000,0.0555555555556\n"
+            "4,0.0555555555556,0.944444444444,0.111111111111\n");
+}
+
+TEST(ExactCommandTest, JsonCarriesTheLawAndTheCapacityError) {
+  struct Row {
+    std::vector<std::string> arguments;
+    double mean;
+    const char* method;
+    const char* basis;
+  };
+  const Row rows[] = {
+      {{"exact", "2d6", "--rule", "--format", "json"}, 1211.0 / 90, "exact", "valid"},
+      // The capacity error ends an eighth of these trials.
+      {{"exact", "2d6", "--extra", "3", "--format", "json"}, 9.0495921337, "exact", "valid"},
+      {{"exact", "4d6", "--extra", "1", "--law", "engine", "--format", "json"}, 30.54, "exact",
+       "without_limit"},
+  };
+  for (const Row& row : rows) {
+    const CommandOutcome run = runDicelabWith(row.arguments);
+    ASSERT_EQ(run.status, ExitStatus::kDone) << run.err;
+    const nlohmann::json report = nlohmann::json::parse(run.out);
+    EXPECT_NEAR(report["mean"].get<double>(), row.mean, 1e-2) << run.out.substr(0, 200);
+    EXPECT_EQ(report["p_fail_method"], row.method);
+    EXPECT_EQ(report["basis"], row.basis);
+    double total = report["dropped_tail"].get<double>() + report["p_fail"].get<double>();
+    std::int64_t previous = -1;
+    for (const auto& pair : report["distribution"]) {
+      EXPECT_GT(pair[0].get<std::int64_t>(), previous);
+      previous = pair[0].get<std::int64_t>();
+      total += pair[1].get<double>();
+    }
+    EXPECT_NEAR(total, 1.0, 1e-9);
+    EXPECT_EQ(report["percentiles"].size(), 9u);
+  }
+  const nlohmann::json engine = nlohmann::json::parse(runDicelabWith(
+      {"exact", "4d6", "--extra", "1", "--law", "engine", "--format", "json"}).out);
+  const nlohmann::json fair = nlohmann::json::parse(runDicelabWith(
+      {"exact", "4d6", "--extra", "1", "--format", "json"}).out);
+  // The generator favours the low faces: a slightly smaller mean.
+  EXPECT_LT(engine["mean"].get<double>(), fair["mean"].get<double>());
+  EXPECT_GT(engine["mean"].get<double>(), fair["mean"].get<double>() - 0.01);
+}
+
+TEST(ExactCommandTest, TooLargeSaysSoAndGivesTheCheapFigures) {
+  const CommandOutcome run = runDicelabWith({"exact", "300d6", "--format", "json"});
+  EXPECT_EQ(run.status, ExitStatus::kDone);
+  EXPECT_EQ(run.err.rfind("dicelab: 300d6 is too large to compute exactly within about a minute", 0), 0u)
+      << run.err;
+  EXPECT_NE(run.err.find("dicelab simulate gives the shape"), std::string::npos);
+  const nlohmann::json report = nlohmann::json::parse(run.out);
+  EXPECT_EQ(report["computed"], false);
+  EXPECT_EQ(report["p_fail_method"], "exact");
+  EXPECT_NEAR(report["mean"].get<double>(), 4201.64772563, 1e-6);
+}
+
+}  // namespace
+}  // namespace dicelab

@@ -1,0 +1,249 @@
+#include "dicelab/exact_report.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "dicelab/number_format.h"
+
+namespace dicelab {
+
+namespace {
+
+constexpr int kDigits = 12;
+
+std::string number(double value) {
+  if (std::isinf(value)) return "infinite";
+  if (value == 0) return "0";
+  return formatSignificant(value, kDigits);
+}
+
+// The same rounding for machine formats: a JSON number of at most 12
+// significant digits.
+nlohmann::ordered_json jsonNumber(double value) {
+  if (!std::isfinite(value)) return nullptr;
+  return std::stod(formatSignificant(value, kDigits));
+}
+
+void addLine(std::string* text, const char* label, const std::string& value) {
+  std::string line = label;
+  line.resize(17, ' ');
+  *text += line + value + "\n";
+}
+
+std::string describeSetting(const dice::EngineSettings& settings) {
+  std::string text = std::to_string(settings.diceCount) + "d" + std::to_string(settings.faces);
+  if (settings.extraDice < 0) return text + ", one roll without matching";
+  if (settings.extraDice == 0) {
+    text += ", no extra dice";
+  } else {
+    text += ", " + std::to_string(settings.extraDice) +
+            (settings.extraDice == 1 ? " extra die" : " extra dice") + " per surviving group";
+  }
+  return text + (settings.correctionRule ? ", correction rule on" : ", correction rule off");
+}
+
+std::string describeLaw(Law law) {
+  return law == Law::kFair ? "fair (every face 1/F)"
+                           : "engine (dicetrial's generator: draw % F + 1 over 0..32767)";
+}
+
+const char* methodName(exact::FailMethod method) {
+  switch (method) {
+    case exact::FailMethod::kExact:
+      return "exact";
+    case exact::FailMethod::kBounds:
+      return "bounds";
+    case exact::FailMethod::kNotComputed:
+      break;
+  }
+  return nullptr;
+}
+
+std::string failText(exact::FailMethod method, double value, double low, double high) {
+  switch (method) {
+    case exact::FailMethod::kExact:
+      if (high > low) return number(value) + " (exact; up to " + number(high) + " with the unresolved mass)";
+      return number(value) + " (exact)";
+    case exact::FailMethod::kBounds:
+      return "between " + number(low) + " and " + number(high) + " (proven bounds)";
+    case exact::FailMethod::kNotComputed:
+      break;
+  }
+  return "not computed";
+}
+
+std::string rhoText(double rho, bool critical) {
+  std::string text = number(rho);
+  if (critical) {
+    text += " (critical or above: long trials and capacity errors take over)";
+  } else if (rho > 0) {
+    text += " (below 1: every trial ends)";
+  }
+  return text;
+}
+
+nlohmann::ordered_json settingJson(const dice::EngineSettings& settings) {
+  return {{"dice", settings.diceCount},
+          {"faces", settings.faces},
+          {"extra", settings.extraDice},
+          {"rule", settings.correctionRule}};
+}
+
+// P(result >= r) for every r of the table: the mass beyond plus the suffix
+// sums, free of cancellation.
+std::vector<double> atLeast(const exact::ExactLaw& law) {
+  std::vector<double> values(law.probability.size());
+  long double sum = law.droppedTail;
+  for (std::size_t k = law.probability.size(); k-- > 0;) {
+    sum += law.probability[k];
+    values[k] = static_cast<double>(sum);
+  }
+  return values;
+}
+
+}  // namespace
+
+std::string formatExactText(const ExactRecord& record) {
+  const exact::ExactLaw& law = record.result;
+  std::string text;
+  addLine(&text, "setting", describeSetting(record.settings));
+  addLine(&text, "law", describeLaw(record.law));
+  addLine(&text, "table",
+          law.basis == exact::Basis::kValidTrials
+              ? "P(result = r and the trial is valid)"
+              : "P(result = r) without the capacity limit (within " + number(law.pFailHigh) +
+                    " of the valid-trial law)");
+  addLine(&text, "P(fail)", failText(law.failMethod, law.pFail, law.pFailLow, law.pFailHigh));
+  addLine(&text, "mean", number(law.mean));
+  addLine(&text, "sd", number(law.sd));
+  std::string percentiles;
+  for (std::size_t i = 0; i < exact::kPercentileLevels.size(); ++i) {
+    if (i == 5) percentiles += "\n" + std::string(17, ' ');
+    if (i % 5 != 0) percentiles += "   ";
+    percentiles += std::to_string(exact::kPercentileLevels[i]) + "%: " +
+                   (law.percentiles[i] ? std::to_string(*law.percentiles[i]) : std::string(">R"));
+  }
+  addLine(&text, "percentiles", percentiles);
+  addLine(&text, "rho", rhoText(law.rho, law.critical));
+  addLine(&text, "results", std::to_string(law.firstResult) + " to " +
+                                std::to_string(law.lastResult()) + " (R)");
+  addLine(&text, "beyond R", number(law.droppedTail) + " (asked: at most " +
+                                 formatShortest(record.tailEps) + ")");
+  if (law.unresolved > 0) addLine(&text, "unresolved", number(law.unresolved));
+  text += "\n";
+  std::string header = "r";
+  header.resize(10, ' ');
+  header += "P(r)";
+  header.resize(30, ' ');
+  text += header + "P(result >= r)\n";
+  const std::vector<double> tail = atLeast(law);
+  for (std::size_t k = 0; k < law.probability.size(); ++k) {
+    std::string row = std::to_string(law.firstResult + static_cast<std::int64_t>(k));
+    row.resize(10, ' ');
+    row += number(law.probability[k]);
+    row.resize(30, ' ');
+    text += row + number(tail[k]) + "\n";
+  }
+  return text;
+}
+
+std::string formatExactJson(const ExactRecord& record) {
+  const exact::ExactLaw& law = record.result;
+  nlohmann::ordered_json report;
+  report["setting"] = settingJson(record.settings);
+  report["law"] = lawName(record.law);
+  report["computed"] = true;
+  report["basis"] = law.basis == exact::Basis::kValidTrials ? "valid" : "without_limit";
+  report["mean"] = jsonNumber(law.mean);
+  report["sd"] = jsonNumber(law.sd);
+  const char* method = methodName(law.failMethod);
+  report["p_fail"] = method ? jsonNumber(law.pFail) : nlohmann::ordered_json(nullptr);
+  report["p_fail_method"] = method ? nlohmann::ordered_json(method) : nlohmann::ordered_json(nullptr);
+  report["p_fail_bounds"] = method ? nlohmann::ordered_json::array({jsonNumber(law.pFailLow), jsonNumber(law.pFailHigh)})
+                                   : nlohmann::ordered_json(nullptr);
+  report["dropped_tail"] = jsonNumber(law.droppedTail);
+  report["unresolved"] = jsonNumber(law.unresolved);
+  report["tail_eps"] = record.tailEps;
+  report["rho"] = jsonNumber(law.rho);
+  report["critical"] = law.critical;
+  report["max_child"] = law.maxChild;
+  nlohmann::ordered_json percentiles = nlohmann::ordered_json::object();
+  for (std::size_t i = 0; i < exact::kPercentileLevels.size(); ++i) {
+    percentiles[std::to_string(exact::kPercentileLevels[i])] =
+        law.percentiles[i] ? nlohmann::ordered_json(*law.percentiles[i]) : nlohmann::ordered_json(nullptr);
+  }
+  report["percentiles"] = std::move(percentiles);
+  nlohmann::ordered_json distribution = nlohmann::ordered_json::array();
+  for (std::size_t k = 0; k < law.probability.size(); ++k) {
+    distribution.push_back({law.firstResult + static_cast<std::int64_t>(k), jsonNumber(law.probability[k])});
+  }
+  report["distribution"] = std::move(distribution);
+  return report.dump() + "\n";
+}
+
+std::string formatExactCsv(const ExactRecord& record) {
+  const exact::ExactLaw& law = record.result;
+  std::string text = "result,probability,at_least,at_most\n";
+  const std::vector<double> tail = atLeast(law);
+  long double below = 0.0L;
+  for (std::size_t k = 0; k < law.probability.size(); ++k) {
+    below += law.probability[k];
+    text += std::to_string(law.firstResult + static_cast<std::int64_t>(k)) + "," +
+            number(law.probability[k]) + "," + number(tail[k]) + "," +
+            number(static_cast<double>(below)) + "\n";
+  }
+  return text;
+}
+
+std::string formatExactReport(const ExactRecord& record, OutputFormat format) {
+  switch (format) {
+    case OutputFormat::kJson:
+      return formatExactJson(record);
+    case OutputFormat::kCsv:
+      return formatExactCsv(record);
+    case OutputFormat::kText:
+      break;
+  }
+  return formatExactText(record);
+}
+
+std::string formatCheapReport(const dice::EngineSettings& settings, Law law,
+                              const exact::CheapFigures& figures, OutputFormat format) {
+  const char* method = methodName(figures.failMethod);
+  if (format == OutputFormat::kText) {
+    std::string text;
+    addLine(&text, "setting", describeSetting(settings));
+    addLine(&text, "law", describeLaw(law));
+    addLine(&text, "mean", number(figures.mean) + " (exact, without the capacity limit)");
+    addLine(&text, "sd", number(figures.sd) + " (exact, without the capacity limit)");
+    addLine(&text, "P(fail)", failText(figures.failMethod, figures.pFailHigh, figures.pFailLow,
+                                       figures.pFailHigh));
+    addLine(&text, "rho", rhoText(figures.rho, figures.critical));
+    return text;
+  }
+  nlohmann::ordered_json report;
+  report["setting"] = settingJson(settings);
+  report["law"] = lawName(law);
+  report["computed"] = false;
+  report["mean"] = jsonNumber(figures.mean);
+  report["sd"] = jsonNumber(figures.sd);
+  report["p_fail_method"] = method ? nlohmann::ordered_json(method) : nlohmann::ordered_json(nullptr);
+  report["p_fail_bounds"] = method ? nlohmann::ordered_json::array({jsonNumber(figures.pFailLow), jsonNumber(figures.pFailHigh)})
+                                   : nlohmann::ordered_json(nullptr);
+  report["rho"] = jsonNumber(figures.rho);
+  report["critical"] = figures.critical;
+  if (format == OutputFormat::kJson) return report.dump() + "\n";
+  std::string header, row;
+  auto field = [&](const std::string& name, const std::string& value) {
+    header += (header.empty() ? "" : ",") + name;
+    row += (row.empty() ? "" : ",") + value;
+  };
+  field("mean", std::isfinite(figures.mean) ? number(figures.mean) : "");
+  field("sd", std::isfinite(figures.sd) ? number(figures.sd) : "");
+  field("p_fail_low", method ? number(figures.pFailLow) : "");
+  field("p_fail_high", method ? number(figures.pFailHigh) : "");
+  field("rho", number(figures.rho));
+  return header + "\n" + row + "\n";
+}
+
+}  // namespace dicelab

@@ -1,0 +1,53 @@
+// The three forms of an exact law's results (text for a person, JSON and CSV
+// for programs), and of the cheap figures given instead when the law is too
+// large to compute. Pure functions; numbers never depend on the locale.
+//
+// Probabilities, means and deviations carry 12 significant digits: the
+// floating-point error of the computation stays well below that, and no
+// digit is shown that the computation cannot vouch for.
+#ifndef DICELAB_EXACT_REPORT_H_
+#define DICELAB_EXACT_REPORT_H_
+
+#include <string>
+
+#include "dice/engine_settings.h"
+#include "dicelab/law.h"
+#include "dicelab/output_format.h"
+#include "exact/exact_law.h"
+
+namespace dicelab {
+
+struct ExactRecord {
+  dice::EngineSettings settings;
+  Law law = Law::kFair;
+  double tailEps = 1e-12;
+  exact::ExactLaw result;
+};
+
+// Text: the setting, law and basis of the table, P(fail) with its method,
+// mean, sd, percentiles, rho (with a plain note when critical), what was
+// dropped; then a table of r, P(r) and P(result >= r).
+std::string formatExactText(const ExactRecord& record);
+
+// One JSON object on one line: setting, law, basis ("valid" or
+// "without_limit"), mean, sd, p_fail, p_fail_method ("exact", "bounds" or
+// null), p_fail_bounds ([low, high]), dropped_tail, unresolved, tail_eps,
+// rho, critical, max_child, percentiles (keyed "1" ... "99"), distribution
+// ([r, probability] pairs, ascending).
+std::string formatExactJson(const ExactRecord& record);
+
+// "result,probability,at_least,at_most", one row per r of the table.
+std::string formatExactCsv(const ExactRecord& record);
+
+std::string formatExactReport(const ExactRecord& record, OutputFormat format);
+
+// The figures that stay cheap, for a setting too large for the exact law:
+// text lines, or one JSON object with "computed": false. CSV has no table to
+// give and gets the JSON object's fields as one header and one row.
+std::string formatCheapReport(const dice::EngineSettings& settings, Law law,
+                              const exact::CheapFigures& figures,
+                              OutputFormat format);
+
+}  // namespace dicelab
+
+#endif  // DICELAB_EXACT_REPORT_H_
