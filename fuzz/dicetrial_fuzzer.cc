@@ -156,7 +156,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     FUZZ_CHECK(console.keys.pauses == 1);
     return 0;
   }
-  FUZZ_CHECK(status == ExitStatus::kCompleted);
+  FUZZ_CHECK(status == ExitStatus::kCompleted ||
+             status == ExitStatus::kResultNotSaved);
   FUZZ_CHECK(screen.ends_with("[ Press Any Key to EXIT. ]\r\n"));
   // Every trial has its line: a result or an error.
   int trialLines =
@@ -173,6 +174,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   // A file the user was not warned about holds every result.
   bool dataSaved = screen.find("data.dat ") == std::string::npos;
   bool statSaved = screen.find("stat.dat ") == std::string::npos;
+  // A warning also goes to standard error, and the status tells of it.
+  FUZZ_CHECK((status == ExitStatus::kCompleted) == (dataSaved && statSaved));
+  FUZZ_CHECK(console.errorScreen.empty() == (dataSaved && statSaved));
   FUZZ_CHECK(dataSaved || (conditions & (kDataUncreatable | kDataDiskFull)));
   FUZZ_CHECK(statSaved || (conditions & (kStatUncreatable | kStatDiskFull)));
   if (dataSaved) {
