@@ -6,8 +6,11 @@
 #include "dicelab/chart_file.h"
 #include "dicelab/dice_notation.h"
 #include "dicelab/folder_results.h"
+#include "dicelab/interrupt.h"
+#include "dicelab/law_chart.h"
 #include "dicelab/result_chart.h"
 #include "dicelab/translation.h"
+#include "exact/exact_law.h"
 
 namespace dicelab {
 namespace {
@@ -25,21 +28,60 @@ bool looksLikeSetting(const std::string& source) {
          std::all_of(source.begin() + d + 1, source.end(), isDigit);
 }
 
+// The settings of stat.dat as entered, before the engine's corrections.
+std::optional<dice::EngineSettings> enteredSettings(const FolderResults& folder) {
+  if (!folder.settings) return std::nullopt;
+  return dice::EngineSettings{.faces = folder.settings->faces,
+                              .diceCount = folder.settings->diceCount,
+                              .extraDice = folder.settings->extraDice,
+                              .correctionRule = folder.settings->correctionRule == 1};
+}
+
 std::string folderTitle(const FolderResults& folder) {
-  std::string setting = folder.settingsText;
-  if (folder.settings) {
-    setting =
-        settingName({.faces = folder.settings->faces,
-                     .diceCount = folder.settings->diceCount,
-                     .extraDice = folder.settings->extraDice,
-                     .correctionRule = folder.settings->correctionRule == 1});
-  }
+  std::optional<dice::EngineSettings> entered = enteredSettings(folder);
+  std::string setting = entered ? settingName(*entered) : folder.settingsText;
   std::string title =
       setting + ": " + std::to_string(static_cast<std::uint64_t>(folder.count)) + " trials";
   if (!folder.classes.empty()) {
     title += ", classes of " + std::to_string(folder.classWidth);
   }
   return title;
+}
+
+// Far below what a chart can show (it leaves out tails below 1e-4), and
+// cheaper to reach than the exact command's default.
+constexpr double kChartTail = 1e-9;
+
+// The exact law of `settings` under `faces`; empty, told on `streams.err`
+// with the status in `*status`, when it would take more than about a minute
+// or Ctrl+C stopped it.
+std::optional<exact::ExactLaw> lawOf(const dice::EngineSettings& settings,
+                                     exact::FaceLaw faces, ProgramStreams& streams,
+                                     ExitStatus* status) {
+  exact::Setting setting{.faces = settings.faces,
+                         .dice = settings.diceCount,
+                         .extra = settings.extraDice,
+                         .rule = settings.correctionRule,
+                         .law = faces};
+  exact::Options options;
+  options.tailEps = kChartTail;
+  if (exact::estimateCost(setting, options).tooLarge()) {
+    reportFailure(streams,
+                  trFormat("the exact law of {} would take more than a minute; "
+                           "'dicelab simulate ... --plot FILE.svg' draws a "
+                           "simulation",
+                           settingName(settings)));
+    *status = ExitStatus::kUsageError;
+    return std::nullopt;
+  }
+  options.cancel = &catchInterrupt();
+  std::optional<exact::ExactLaw> law = exact::computeExactLaw(setting, options);
+  releaseInterrupt();
+  if (!law) {
+    reportFailure(streams, tr("interrupted: no chart was drawn"));
+    *status = ExitStatus::kInterrupted;
+  }
+  return law;
 }
 
 }  // namespace
@@ -73,9 +115,13 @@ PlotCommand::PlotCommand(CLI::App& app) {
 
 ExitStatus PlotCommand::run(ProgramStreams& streams) {
   if (looksLikeSetting(source_)) {
-    reportUsageError(streams, kName,
-                     tr("the exact law of a setting is not drawn yet"));
-    return ExitStatus::kUsageError;
+    if (exact_) {
+      reportUsageError(streams, kName,
+                       tr("--exact goes with a folder: a setting is drawn by "
+                          "its exact law already"));
+      return ExitStatus::kUsageError;
+    }
+    return plotSetting(streams);
   }
   for (const char* option : {"--extra", "--rule", "--law"}) {
     if (command_->count(option) > 0) {
@@ -86,6 +132,28 @@ ExitStatus PlotCommand::run(ProgramStreams& streams) {
     }
   }
   return plotFolder(source_.empty() ? "." : source_, streams);
+}
+
+ExitStatus PlotCommand::plotSetting(ProgramStreams& streams) {
+  dice::EngineSettings settings;
+  std::string error;
+  setting_.diceAndFaces = source_;
+  if (!resolveSetting(setting_, &settings, &error)) {
+    reportUsageError(streams, kName, error);
+    return ExitStatus::kUsageError;
+  }
+  ExitStatus status = ExitStatus::kDone;
+  std::optional<exact::ExactLaw> law = lawOf(
+      settings, law_ == Law::kEngine ? exact::FaceLaw::kEngine : exact::FaceLaw::kFair,
+      streams, &status);
+  if (!law) return status;
+  std::string title = title_.empty() ? settingName(settings) + ": exact law, " +
+                                           lawName(law_) + " law"
+                                     : title_;
+  chart::DistributionChart chart = chartOfLaw(*law, title);
+  if (atLeast_) showAtLeast(&chart);
+  return writeChart(chart, output_, streams) ? ExitStatus::kDone
+                                             : ExitStatus::kOutputFailed;
 }
 
 ExitStatus PlotCommand::plotFolder(const std::string& folder,
@@ -101,6 +169,21 @@ ExitStatus PlotCommand::plotFolder(const std::string& folder,
       contents.classes.empty()
           ? chartOfResults(contents.results, title)
           : chartOfClasses(contents.classes, contents.classWidth, contents.mean, title);
+  if (exact_) {
+    std::optional<dice::EngineSettings> settings = enteredSettings(contents);
+    if (settings) dice::correctSettings(*settings);  // as the engine played them
+    if (!settings) {
+      reportFailure(streams, tr("the first line of stat.dat is no setting of "
+                                "dicetrial's: no exact law to draw"));
+      return ExitStatus::kUsageError;
+    }
+    ExitStatus status = ExitStatus::kDone;
+    // dicetrial's dice: its own generator's faces.
+    std::optional<exact::ExactLaw> law =
+        lawOf(*settings, exact::FaceLaw::kEngine, streams, &status);
+    if (!law) return status;
+    overlayLaw(*law, &chart);
+  }
   if (atLeast_) showAtLeast(&chart);
   return writeChart(chart, output_, streams) ? ExitStatus::kDone
                                              : ExitStatus::kOutputFailed;

@@ -27,6 +27,7 @@ class PlotCommand {
   ExitStatus run(ProgramStreams& streams);
 
  private:
+  ExitStatus plotSetting(ProgramStreams& streams);
   ExitStatus plotFolder(const std::string& folder, ProgramStreams& streams);
 
   CLI::App* command_;
