@@ -77,7 +77,8 @@ bool readClasses(common::FileSystem& files, const std::string& path,
                  FolderResults* contents, std::string* error) {
   common::InputStream table = files.openTextFileForReading(path);
   if (!table.isOpen()) return true;
-  std::optional<std::vector<dice::FrequencyLine>> lines = dice::readFrequencyFile(table);
+  std::optional<std::vector<dice::FrequencyLine>> lines =
+      dice::readFrequencyFile(table);
   double counted = 0;
   bool ordered = lines && !lines->empty();
   for (std::size_t i = 0; ordered && i < lines->size(); ++i) {
@@ -89,13 +90,15 @@ bool readClasses(common::FileSystem& files, const std::string& path,
     counted += line.count;
   }
   if (!ordered) {
-    *error = path + " is damaged: it needs lines of a class and its count, in "
-                    "ascending order from the minimum of stat.dat";
+    *error = path +
+             " is damaged: it needs lines of a class and its count, in "
+             "ascending order from the minimum of stat.dat";
     return false;
   }
   // dicetrial leaves an older table in place: it must count this run.
   if (counted != contents->count) {
-    *error = path + " counts " + std::to_string(static_cast<std::uint64_t>(counted)) +
+    *error = path + " counts " +
+             std::to_string(static_cast<std::uint64_t>(counted)) +
              " results where stat.dat counts " +
              std::to_string(static_cast<std::uint64_t>(contents->count)) +
              ": it belongs to another run (remove it to draw data.dat)";
@@ -104,9 +107,10 @@ bool readClasses(common::FileSystem& files, const std::string& path,
   contents->classes = std::move(*lines);
   // A single class reaches at least from the minimum to the maximum.
   double single = 2 * (contents->classes[0].midpoint - contents->minimum) + 1;
-  contents->classWidth = classWidthOf(
-      contents->classes,
-      static_cast<std::int32_t>(std::max(single, contents->maximum - contents->minimum + 1)));
+  contents->classWidth =
+      classWidthOf(contents->classes,
+                   static_cast<std::int32_t>(std::max(
+                       single, contents->maximum - contents->minimum + 1)));
   return true;
 }
 
@@ -121,7 +125,8 @@ bool readFolderResults(const std::string& folder, FolderResults* contents,
       !readClasses(files, base + "s_data.dat", contents, error)) {
     return false;
   }
-  return !contents->classes.empty() || readData(files, base + "data.dat", contents, error);
+  return !contents->classes.empty() ||
+         readData(files, base + "data.dat", contents, error);
 }
 
 }  // namespace dicelab

@@ -14,6 +14,11 @@ inline const char* lawName(Law law) {
   return law == Law::kFair ? "fair" : "engine";
 }
 
+// "fair dice" or "dicetrial's dice", for titles.
+inline const char* lawDice(Law law) {
+  return law == Law::kFair ? "fair dice" : "dicetrial's dice";
+}
+
 }  // namespace dicelab
 
 #endif  // DICELAB_LAW_H_

@@ -40,7 +40,8 @@ chart::DistributionChart chartOfLaw(const exact::ExactLaw& law,
 
 void overlayLaw(const exact::ExactLaw& law, chart::DistributionChart* chart) {
   assert(!chart->classes.empty());
-  double valid = std::accumulate(law.probability.begin(), law.probability.end(), 0.0);
+  double valid =
+      std::accumulate(law.probability.begin(), law.probability.end(), 0.0);
   assert(valid > 0);
   // The classes of the run lie on a grid of its width; the lowest result of
   // the class of a middle x is x - (width - 1) / 2.
@@ -53,8 +54,10 @@ void overlayLaw(const exact::ExactLaw& law, chart::DistributionChart* chart) {
     std::int64_t offset = result - lowest;
     // Floor division: results below the run's lowest class fall in classes
     // of their own.
-    std::int64_t k = offset >= 0 ? offset / width : -((-offset + width - 1) / width);
-    double middle = static_cast<double>(lowest + k * width) + (chart->classWidth - 1) / 2;
+    std::int64_t k =
+        offset >= 0 ? offset / width : -((-offset + width - 1) / width);
+    double middle =
+        static_cast<double>(lowest + k * width) + (chart->classWidth - 1) / 2;
     if (chart->overlay.empty() || chart->overlay.back().x != middle) {
       chart->overlay.push_back({middle, 0});
     }

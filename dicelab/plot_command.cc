@@ -29,19 +29,22 @@ bool looksLikeSetting(const std::string& source) {
 }
 
 // The settings of stat.dat as entered, before the engine's corrections.
-std::optional<dice::EngineSettings> enteredSettings(const FolderResults& folder) {
+std::optional<dice::EngineSettings> enteredSettings(
+    const FolderResults& folder) {
   if (!folder.settings) return std::nullopt;
-  return dice::EngineSettings{.faces = folder.settings->faces,
-                              .diceCount = folder.settings->diceCount,
-                              .extraDice = folder.settings->extraDice,
-                              .correctionRule = folder.settings->correctionRule == 1};
+  return dice::EngineSettings{
+      .faces = folder.settings->faces,
+      .diceCount = folder.settings->diceCount,
+      .extraDice = folder.settings->extraDice,
+      .correctionRule = folder.settings->correctionRule == 1};
 }
 
 std::string folderTitle(const FolderResults& folder) {
   std::optional<dice::EngineSettings> entered = enteredSettings(folder);
   std::string setting = entered ? settingName(*entered) : folder.settingsText;
-  std::string title =
-      setting + ": " + std::to_string(static_cast<std::uint64_t>(folder.count)) + " trials";
+  std::string title = setting + ": " +
+                      std::to_string(static_cast<std::uint64_t>(folder.count)) +
+                      " trials";
   if (!folder.classes.empty()) {
     title += ", classes of " + std::to_string(folder.classWidth);
   }
@@ -56,7 +59,8 @@ constexpr double kChartTail = 1e-9;
 // with the status in `*status`, when it would take more than about a minute
 // or Ctrl+C stopped it.
 std::optional<exact::ExactLaw> lawOf(const dice::EngineSettings& settings,
-                                     exact::FaceLaw faces, ProgramStreams& streams,
+                                     exact::FaceLaw faces,
+                                     ProgramStreams& streams,
                                      ExitStatus* status) {
   exact::Setting setting{.faces = settings.faces,
                          .dice = settings.diceCount,
@@ -144,12 +148,13 @@ ExitStatus PlotCommand::plotSetting(ProgramStreams& streams) {
   }
   ExitStatus status = ExitStatus::kDone;
   std::optional<exact::ExactLaw> law = lawOf(
-      settings, law_ == Law::kEngine ? exact::FaceLaw::kEngine : exact::FaceLaw::kFair,
+      settings,
+      law_ == Law::kEngine ? exact::FaceLaw::kEngine : exact::FaceLaw::kFair,
       streams, &status);
   if (!law) return status;
-  std::string title = title_.empty() ? settingName(settings) + ": exact law, " +
-                                           lawName(law_) + " law"
-                                     : title_;
+  std::string title =
+      title_.empty() ? settingName(settings) + ": exact law, " + lawDice(law_)
+                     : title_;
   chart::DistributionChart chart = chartOfLaw(*law, title);
   if (atLeast_) showAtLeast(&chart);
   return writeChart(chart, output_, streams) ? ExitStatus::kDone
@@ -168,10 +173,12 @@ ExitStatus PlotCommand::plotFolder(const std::string& folder,
   chart::DistributionChart chart =
       contents.classes.empty()
           ? chartOfResults(contents.results, title)
-          : chartOfClasses(contents.classes, contents.classWidth, contents.mean, title);
+          : chartOfClasses(contents.classes, contents.classWidth, contents.mean,
+                           title);
   if (exact_) {
     std::optional<dice::EngineSettings> settings = enteredSettings(contents);
-    if (settings) dice::correctSettings(*settings);  // as the engine played them
+    if (settings)
+      dice::correctSettings(*settings);  // as the engine played them
     if (!settings) {
       reportFailure(streams, tr("the first line of stat.dat is no setting of "
                                 "dicetrial's: no exact law to draw"));

@@ -14,6 +14,7 @@
 #include "dicelab/dicelab_main.h"
 #include "dicelab/result_chart.h"
 #include "dicelab/testing/command_run.h"
+#include "exact/exact_law.h"
 #include "tests/process_runner.h"
 
 namespace dicelab {
@@ -61,16 +62,22 @@ TEST(PlotCommandTest, BarsOfAFolderStandWhereItsResultsAre) {
   for (std::int64_t result : {3, 7, 7, 5, 7, 3, 12, 7}) results.add(result);
   chart::ChartLayout layout =
       chart::layOutChart(chartOfResults(results, "2d6 +1: 8 trials"));
-  chart::testing::Picture picture = chart::testing::renderSvgPicture(outcome.out);
+  chart::testing::Picture picture =
+      chart::testing::renderSvgPicture(outcome.out);
   double pixelsPerTrial = (layout.plot.bottom - layout.plot.top) / layout.y.max;
   for (int result = 3; result <= 12; ++result) {
-    int count = result == 3 ? 2 : result == 5 ? 1 : result == 7 ? 4 : result == 12;
+    int count = result == 3   ? 2
+                : result == 5 ? 1
+                : result == 7 ? 4
+                              : result == 12;
     int x = static_cast<int>(layout.xPixel(result + 0.3));
     // Below the mean's label.
     int top = static_cast<int>(layout.plot.top) + 20;
     int barRows = 0;
-    for (int y = top; y < layout.plot.bottom; ++y) barRows += isBar(picture.at(x, y));
-    EXPECT_NEAR(barRows, std::min(count * pixelsPerTrial, layout.plot.bottom - top), 1.5)
+    for (int y = top; y < layout.plot.bottom; ++y)
+      barRows += isBar(picture.at(x, y));
+    EXPECT_NEAR(barRows,
+                std::min(count * pixelsPerTrial, layout.plot.bottom - top), 1.5)
         << "result " << result;
   }
 }
@@ -91,17 +98,26 @@ TEST(PlotCommandTest, AFrequencyTableIsDrawnInItsClasses) {
       chartOfClasses(lines, 3, 9.6, "2d6 +1: 5 trials, classes of 3"));
   EXPECT_EQ(layout.x.min, 3.5);
   EXPECT_EQ(layout.x.max, 15.5);
-  chart::testing::Picture picture = chart::testing::renderSvgPicture(outcome.out);
+  chart::testing::Picture picture =
+      chart::testing::renderSvgPicture(outcome.out);
   // Below the legend, which keeps clear of the bars.
   int top = static_cast<int>(layout.legendBox.bottom) + 1;
   double pixelsPerTrial = (layout.plot.bottom - layout.plot.top) / layout.y.max;
   // Each bar spans its three results, from the lower to the upper.
-  for (auto [result, count] : {std::pair{4.0, 1}, {6.4, 1}, {7.0, 1}, {9.4, 1}, {10.0, 2},
-                               {12.4, 2}, {13.0, 1}, {15.4, 1}}) {
+  for (auto [result, count] : {std::pair{4.0, 1},
+                               {6.4, 1},
+                               {7.0, 1},
+                               {9.4, 1},
+                               {10.0, 2},
+                               {12.4, 2},
+                               {13.0, 1},
+                               {15.4, 1}}) {
     int x = static_cast<int>(layout.xPixel(result));
     int barRows = 0;
-    for (int y = top; y < layout.plot.bottom; ++y) barRows += isBar(picture.at(x, y));
-    EXPECT_NEAR(barRows, std::min(count * pixelsPerTrial, layout.plot.bottom - top), 1.5)
+    for (int y = top; y < layout.plot.bottom; ++y)
+      barRows += isBar(picture.at(x, y));
+    EXPECT_NEAR(barRows,
+                std::min(count * pixelsPerTrial, layout.plot.bottom - top), 1.5)
         << "result " << result;
   }
 }
@@ -132,46 +148,85 @@ TEST(PlotCommandTest, UnusableFoldersAndOptionsAreRefused) {
     ExitStatus status;
     std::string message;
   };
-  const std::string stat = "2D6/\x92\xc7\x89\xc1:1/\x8f\x43\x90\xb3:0\r\n3.000000\r\n"
-                           "4.000000\r\n5.000000\r\n3.000000\r\n";
+  const std::string stat =
+      "2D6/\x92\xc7\x89\xc1:1/\x8f\x43\x90\xb3:0\r\n3.000000\r\n"
+      "4.000000\r\n5.000000\r\n3.000000\r\n";
   const std::string data = "3.000000\r\n4.000000\r\n5.000000\r\n";
   const Row rows[] = {
-      {"no stat.dat", "", "", "", {}, ExitStatus::kUsageError,
-       "dicelab: cannot read " + dir.file("stat.dat") + "\n"},
-      {"too few results", stat, "3.000000\r\n4.000000\r\n", "", {},
+      {"no stat.dat",
+       "",
+       "",
+       "",
+       {},
        ExitStatus::kUsageError,
-       "dicelab: " + dir.file("data.dat") + " holds fewer results than stat.dat counts\n"},
-      {"a result outside the extremes", stat, "3.000000\r\n4.000000\r\n9.000000\r\n",
-       "", {}, ExitStatus::kUsageError,
+       "dicelab: cannot read " + dir.file("stat.dat") + "\n"},
+      {"too few results",
+       stat,
+       "3.000000\r\n4.000000\r\n",
+       "",
+       {},
+       ExitStatus::kUsageError,
+       "dicelab: " + dir.file("data.dat") +
+           " holds fewer results than stat.dat counts\n"},
+      {"a result outside the extremes",
+       stat,
+       "3.000000\r\n4.000000\r\n9.000000\r\n",
+       "",
+       {},
+       ExitStatus::kUsageError,
        "dicelab: " + dir.file("data.dat") +
            " holds a result that is not a whole number between the minimum and "
            "maximum of stat.dat\n"},
-      {"a count of 0", "2D6/x\r\n0.000000\r\n-1.#IND00\r\n0.000000\r\n0.000000\r\n",
-       "", "", {}, ExitStatus::kUsageError,
+      {"a count of 0",
+       "2D6/x\r\n0.000000\r\n-1.#IND00\r\n0.000000\r\n0.000000\r\n",
+       "",
+       "",
+       {},
+       ExitStatus::kUsageError,
        "dicelab: " + dir.file("stat.dat") +
-           " is damaged: it needs a settings line, a count of 1 or more, a mean, a "
+           " is damaged: it needs a settings line, a count of 1 or more, a "
+           "mean, a "
            "maximum and a minimum not above it\n"},
-      {"a frequency table of another run", stat, data,
-       "3.000000,2.000000\r\n5.000000,2.000000\r\n", {}, ExitStatus::kUsageError,
+      {"a frequency table of another run",
+       stat,
+       data,
+       "3.000000,2.000000\r\n5.000000,2.000000\r\n",
+       {},
+       ExitStatus::kUsageError,
        "dicelab: " + dir.file("s_data.dat") +
-           " counts 4 results where stat.dat counts 3: it belongs to another run "
+           " counts 4 results where stat.dat counts 3: it belongs to another "
+           "run "
            "(remove it to draw data.dat)\n"},
-      {"a damaged frequency table", stat, data, "3.000000;2.000000\r\n", {},
+      {"a damaged frequency table",
+       stat,
+       data,
+       "3.000000;2.000000\r\n",
+       {},
        ExitStatus::kUsageError,
        "dicelab: " + dir.file("s_data.dat") +
            " is damaged: it needs lines of a class and its count, in ascending "
            "order from the minimum of stat.dat\n"},
-      {"--extra with a folder", stat, data, "", {"--extra", "1"}, ExitStatus::kUsageError,
+      {"--extra with a folder",
+       stat,
+       data,
+       "",
+       {"--extra", "1"},
+       ExitStatus::kUsageError,
        "dicelab plot: --extra goes with a setting, not with a folder\n"
        "Run 'dicelab plot --help' for the usage.\n"},
-      {"an unwritable chart", stat, data, "", {"-o", dir.file("missing/chart.svg")},
+      {"an unwritable chart",
+       stat,
+       data,
+       "",
+       {"-o", dir.file("missing/chart.svg")},
        ExitStatus::kOutputFailed,
-       "dicelab: could not write the chart to " + dir.file("missing/chart.svg") +
-           " (No such file or directory)\n"},
+       "dicelab: could not write the chart to " +
+           dir.file("missing/chart.svg") + " (No such file or directory)\n"},
   };
   for (const Row& row : rows) {
     for (auto [name, bytes] : {std::pair{"stat.dat", &row.statDat},
-                               {"data.dat", &row.dataDat}, {"s_data.dat", &row.sDataDat}}) {
+                               {"data.dat", &row.dataDat},
+                               {"s_data.dat", &row.sDataDat}}) {
       std::remove(dir.file(name).c_str());
       if (!bytes->empty()) dir.write(name, *bytes);
     }
@@ -184,6 +239,119 @@ TEST(PlotCommandTest, UnusableFoldersAndOptionsAreRefused) {
   }
 }
 
+bool isOverlay(chart::testing::Rgb pixel) {
+  return pixel.red > 150 && pixel.green < 120 && pixel.blue < 120;
+}
+
+exact::ExactLaw lawOf(exact::Setting setting) {
+  exact::Options options;
+  options.tailEps = 1e-9;
+  return *exact::computeExactLaw(setting, options);
+}
+
+TEST(PlotCommandTest, ASettingIsDrawnByItsExactLaw) {
+  Outcome outcome = runWith({"plot", "3d6", "--extra", "1", "-o", "-"});
+  ASSERT_EQ(outcome.status, ExitStatus::kDone) << outcome.err;
+  EXPECT_NE(outcome.out.find("<title>3d6 +1: exact law, fair dice</title>"),
+            std::string::npos);
+  exact::ExactLaw law = lawOf({.faces = 6, .dice = 3, .extra = 1});
+  chart::DistributionChart expected;
+  expected.unit = chart::Unit::kProbability;
+  for (std::size_t i = 0; i < law.probability.size(); ++i) {
+    expected.classes.push_back(
+        {static_cast<double>(law.firstResult + i), law.probability[i]});
+  }
+  chart::ChartLayout layout = chart::layOutChart(expected);
+  chart::testing::Picture picture =
+      chart::testing::renderSvgPicture(outcome.out);
+  int top = static_cast<int>(layout.plot.top) + 20;
+  double pixelsPerUnit = (layout.plot.bottom - layout.plot.top) / layout.y.max;
+  for (std::int64_t result = law.firstResult; result <= law.firstResult + 30;
+       result += 3) {
+    if (result == 7) continue;  // the 5th percentile's marker
+    int x = static_cast<int>(layout.xPixel(result));
+    int barRows = 0;
+    for (int y = top; y < layout.plot.bottom; ++y)
+      barRows += isBar(picture.at(x, y));
+    double probability = law.probability[result - law.firstResult];
+    EXPECT_NEAR(barRows,
+                std::min(probability * pixelsPerUnit, layout.plot.bottom - top),
+                1.5)
+        << "result " << result;
+  }
+
+  Outcome engine =
+      runWith({"plot", "3d6", "--law", "engine", "--at-least", "-o", "-"});
+  ASSERT_EQ(engine.status, ExitStatus::kDone) << engine.err;
+  EXPECT_NE(
+      engine.out.find("<title>3d6: exact law, dicetrial&apos;s dice</title>"),
+      std::string::npos);
+  EXPECT_NE(engine.out.find(">P(result \u2265 r)</text>"), std::string::npos);
+
+  for (auto [arguments, message] :
+       {std::pair{std::vector<std::string>{"plot", "4d6", "--exact"},
+                  "dicelab plot: --exact goes with a folder: a setting is "
+                  "drawn by its "
+                  "exact law already\n"},
+        {std::vector<std::string>{"plot", "4d6", "--extra", "5"},
+         "dicelab plot: --extra must be at most the faces less 2 (4 for d6), "
+         "not 5\n"}}) {
+    Outcome refused = runWith(arguments);
+    EXPECT_EQ(refused.status, ExitStatus::kUsageError);
+    EXPECT_TRUE(refused.err.starts_with(message)) << refused.err;
+    EXPECT_EQ(refused.out, "");
+  }
+}
+
+TEST(PlotCommandTest, TheExactLawOverARunFollowsItsLawScaledToTheTrials) {
+  TempDir dir;
+  Outcome simulated =
+      runWith({"simulate", "3d6", "--extra", "1", "--law", "engine", "--trials",
+               "20000", "--seed", "11", "--data-dir", dir.path()});
+  ASSERT_EQ(simulated.status, ExitStatus::kDone) << simulated.err;
+  Outcome outcome = runWith({"plot", dir.path(), "--exact", "-o", "-"});
+  ASSERT_EQ(outcome.status, ExitStatus::kDone) << outcome.err;
+
+  ResultHistogram results;
+  common::DirectoryFileSystem files;
+  common::InputStream data = files.openTextFileForReading(dir.file("data.dat"));
+  for (double result; dice::readResultRecord(data, &result);)
+    results.add(result);
+  chart::DistributionChart expected = chartOfResults(results, "");
+  exact::ExactLaw law = lawOf(
+      {.faces = 6, .dice = 3, .extra = 1, .law = exact::FaceLaw::kEngine});
+  double valid = 0;
+  for (double p : law.probability) valid += p;
+  expected.overlay = {{0, 0}};  // an overlay, for the legend's height
+  expected.overlayLabel = "exact law";
+  chart::ChartLayout layout = chart::layOutChart(expected);
+  chart::testing::Picture picture =
+      chart::testing::renderSvgPicture(outcome.out);
+  for (std::int64_t result = law.firstResult + 1;
+       result <= law.firstResult + 41; result += 4) {
+    auto trialsAt = [&](std::int64_t r) {
+      return 20000 * law.probability[r - law.firstResult] / valid;
+    };
+    double expectedTrials = trialsAt(result);
+    // The column holds the line up to a pixel beside the result: as much as
+    // the line climbs over one pixel.
+    double climb = std::max(std::abs(trialsAt(result + 1) - expectedTrials),
+                            std::abs(expectedTrials - trialsAt(result - 1))) *
+                   (layout.plot.bottom - layout.plot.top) / layout.y.max /
+                   (layout.xPixel(1) - layout.xPixel(0));
+    int x = static_cast<int>(layout.xPixel(result));
+    std::vector<int> rows;
+    for (int y = static_cast<int>(layout.plot.top); y < layout.plot.bottom;
+         ++y) {
+      if (isOverlay(picture.at(x, y))) rows.push_back(y);
+    }
+    ASSERT_FALSE(rows.empty()) << "result " << result;
+    double middle = (rows.front() + rows.back()) / 2.0 + 0.5;
+    EXPECT_NEAR(middle, layout.yPixel(expectedTrials), 2 + climb)
+        << "result " << result;
+  }
+}
+
 TEST(PlotCommandTest, SimulateDrawsItsResultsAfterTheReport) {
   TempDir dir;
   Outcome outcome =
@@ -192,7 +360,7 @@ TEST(PlotCommandTest, SimulateDrawsItsResultsAfterTheReport) {
   ASSERT_EQ(outcome.status, ExitStatus::kDone) << outcome.err;
   EXPECT_EQ(outcome.out.rfind("result,count,probability,at_least\n", 0), 0u);
   std::string svg = dir.read("run.svg");
-  EXPECT_NE(svg.find("<title>2d6: 2000 trials, fair law</title>"),
+  EXPECT_NE(svg.find("<title>2d6: 2000 trials, fair dice</title>"),
             std::string::npos);
   chart::testing::Picture picture = chart::testing::renderSvgPicture(svg);
   EXPECT_EQ(picture.width(), 800);

@@ -54,10 +54,9 @@ chart::DistributionChart chartOfResults(const ResultHistogram& results,
   return chart;
 }
 
-chart::DistributionChart chartOfClasses(std::span<const dice::FrequencyLine> classes,
-                                        std::int32_t classWidth,
-                                        std::optional<double> mean,
-                                        const std::string& title) {
+chart::DistributionChart chartOfClasses(
+    std::span<const dice::FrequencyLine> classes, std::int32_t classWidth,
+    std::optional<double> mean, const std::string& title) {
   assert(!classes.empty() && classWidth >= 1);
   chart::DistributionChart chart = countChart(title);
   chart.classWidth = classWidth;

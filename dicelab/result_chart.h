@@ -28,10 +28,9 @@ chart::DistributionChart chartOfResults(const ResultHistogram& results,
 // those of the classes (the middle of the class that holds them); the mean
 // is `mean` when given, else that of the class middles.
 // REQUIRES: classes ascending, counts >= 0 and not all 0, classWidth >= 1.
-chart::DistributionChart chartOfClasses(std::span<const dice::FrequencyLine> classes,
-                                        std::int32_t classWidth,
-                                        std::optional<double> mean,
-                                        const std::string& title);
+chart::DistributionChart chartOfClasses(
+    std::span<const dice::FrequencyLine> classes, std::int32_t classWidth,
+    std::optional<double> mean, const std::string& title);
 
 // The width of the classes of a frequency table: the greatest common divisor
 // of the steps between its midpoints, or `fallback` for a single class.

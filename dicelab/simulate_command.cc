@@ -44,7 +44,7 @@ bool plotResults(const SimulationRecord& record, const std::string& file,
   }
   std::string title = settingName(record.settings) + ": " +
                       std::to_string(record.summary.trials) + " trials, " +
-                      lawName(record.law) + " law";
+                      lawDice(record.law);
   return writeChart(chartOfResults(record.validResults, title), file, streams);
 }
 
