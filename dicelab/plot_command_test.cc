@@ -47,6 +47,14 @@ bool isBar(chart::testing::Rgb pixel) {
          std::abs(pixel.blue - 0xc7) <= 30;
 }
 
+// The rows of column x, from `top` down to `bottom`, in the colour of the bars.
+int barRowsIn(const chart::testing::Picture& picture, int x, int top,
+              double bottom) {
+  int rows = 0;
+  for (int y = top; y < bottom; ++y) rows += isBar(picture.at(x, y));
+  return rows;
+}
+
 TEST(PlotCommandTest, BarsOfAFolderStandWhereItsResultsAre) {
   TempDir dir;
   writeRun(dir, {3, 7, 7, 5, 7, 3, 12, 7});
@@ -73,9 +81,7 @@ TEST(PlotCommandTest, BarsOfAFolderStandWhereItsResultsAre) {
     int x = static_cast<int>(layout.xPixel(result + 0.3));
     // Below the mean's label.
     int top = static_cast<int>(layout.plot.top) + 20;
-    int barRows = 0;
-    for (int y = top; y < layout.plot.bottom; ++y)
-      barRows += isBar(picture.at(x, y));
+    int barRows = barRowsIn(picture, x, top, layout.plot.bottom);
     EXPECT_NEAR(barRows,
                 std::min(count * pixelsPerTrial, layout.plot.bottom - top), 1.5)
         << "result " << result;
@@ -113,9 +119,7 @@ TEST(PlotCommandTest, AFrequencyTableIsDrawnInItsClasses) {
                                {13.0, 1},
                                {15.4, 1}}) {
     int x = static_cast<int>(layout.xPixel(result));
-    int barRows = 0;
-    for (int y = top; y < layout.plot.bottom; ++y)
-      barRows += isBar(picture.at(x, y));
+    int barRows = barRowsIn(picture, x, top, layout.plot.bottom);
     EXPECT_NEAR(barRows,
                 std::min(count * pixelsPerTrial, layout.plot.bottom - top), 1.5)
         << "result " << result;
@@ -270,9 +274,7 @@ TEST(PlotCommandTest, ASettingIsDrawnByItsExactLaw) {
        result += 3) {
     if (result == 7) continue;  // the 5th percentile's marker
     int x = static_cast<int>(layout.xPixel(result));
-    int barRows = 0;
-    for (int y = top; y < layout.plot.bottom; ++y)
-      barRows += isBar(picture.at(x, y));
+    int barRows = barRowsIn(picture, x, top, layout.plot.bottom);
     double probability = law.probability[result - law.firstResult];
     EXPECT_NEAR(barRows,
                 std::min(probability * pixelsPerUnit, layout.plot.bottom - top),
