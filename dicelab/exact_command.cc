@@ -8,6 +8,8 @@
 #include "dicelab/exact_report.h"
 #include "dicelab/interrupt.h"
 #include "dicelab/number_format.h"
+#include "dicelab/text_columns.h"
+#include "dicelab/translation.h"
 
 namespace dicelab {
 
@@ -35,8 +37,15 @@ class ComputeProgress {
     const int filled = static_cast<int>(std::floor(fraction * bar));
     std::string line = "[" + std::string(filled, '#') + std::string(bar - filled, '.') + "] ";
     const std::string percent = std::to_string(static_cast<int>(std::floor(fraction * 100)));
-    line += std::string(4 - std::min<std::size_t>(4, percent.size()), ' ') + percent + "%  exact law";
-    if (static_cast<int>(line.size()) >= width_) line.resize(std::max(0, width_ - 1));
+    line += std::string(4 - std::min<std::size_t>(4, percent.size()), ' ') + percent + "%";
+    // A line as wide as the terminal would wrap: the label goes first, whole,
+    // since a translated one cannot be cut at any byte.
+    const std::string label = std::string("  ") + tr("exact law");
+    if (static_cast<int>(terminalColumns(line + label)) < width_) {
+      line += label;
+    } else if (static_cast<int>(line.size()) >= width_) {
+      line.resize(std::max(0, width_ - 1));
+    }
     terminal_ << '\r' << line << "\x1b[K" << std::flush;
     shown_ = true;
   }
@@ -61,7 +70,7 @@ exact::Setting exactSetting(const dice::EngineSettings& settings, Law law) {
 bool writeOut(ProgramStreams& streams, const std::string& text) {
   streams.out << text << std::flush;
   if (streams.out) return true;
-  reportFailure(streams, "the report could not be written to standard output");
+  reportFailure(streams, tr("the report could not be written to standard output"));
   return false;
 }
 
@@ -70,14 +79,14 @@ bool writeOut(ProgramStreams& streams, const std::string& text) {
 ExactCommand::ExactCommand(CLI::App& app) {
   command_ = app.add_subcommand(
       "exact",
-      "Compute the exact probability of every result of a setting, the "
-      "chance of the capacity error, the mean, sd and percentiles");
+      tr("Compute the exact probability of every result of a setting, the "
+         "chance of the capacity error, the mean, sd and percentiles"));
   addSettingOptions(*command_, &setting_);
   addLawOption(*command_, &law_);
   command_
       ->add_option("--tail", tailEps_,
-                   "Leave at most this probability beyond the last result "
-                   "shown, from 1e-15 to 0.1")
+                   tr("Leave at most this probability beyond the last result "
+                      "shown, from 1e-15 to 0.1"))
       ->type_name("EPS")
       ->capture_default_str();
   addFormatOption(*command_, &format_);
@@ -93,7 +102,8 @@ ExitStatus ExactCommand::run(ProgramStreams& streams) {
   }
   if (!(tailEps_ >= kMinTail && tailEps_ <= kMaxTail)) {
     reportUsageError(streams, name,
-                     "--tail must be from 1e-15 to 0.1, not " + command_->get_option("--tail")->as<std::string>());
+                     trFormat("--tail must be from 1e-15 to 0.1, not {}",
+                              command_->get_option("--tail")->as<std::string>()));
     return ExitStatus::kUsageError;
   }
   const exact::Setting setting = exactSetting(settings, law_);
@@ -102,12 +112,11 @@ ExitStatus ExactCommand::run(ProgramStreams& streams) {
 
   const exact::CostEstimate cost = exact::estimateCost(setting, options);
   if (cost.tooLarge()) {
-    streams.err << "dicelab: " << settingName(settings)
-                << " is too large to compute exactly within about a minute (estimated "
-                << formatSignificant(cost.seconds, 2)
-                << " s); here are the exact mean and the P(fail) bounds that stay cheap. "
-                   "dicelab simulate gives the shape.\n"
-                << std::flush;
+    reportFailure(streams,
+                  trFormat("{} is too large to compute exactly within about a minute "
+                           "(estimated {} s); here are the exact mean and the P(fail) "
+                           "bounds that stay cheap. dicelab simulate gives the shape.",
+                           settingName(settings), formatSignificant(cost.seconds, 2)));
     const exact::CheapFigures figures = exact::cheapFigures(setting, options);
     return writeOut(streams, formatCheapReport(settings, law_, figures, format_))
                ? ExitStatus::kDone
@@ -125,7 +134,7 @@ ExitStatus ExactCommand::run(ProgramStreams& streams) {
   if (progress) progress->erase();
   releaseInterrupt();
   if (!law) {
-    reportFailure(streams, "interrupted; nothing was computed");
+    reportFailure(streams, tr("interrupted; nothing was computed"));
     return ExitStatus::kInterrupted;
   }
   const ExactRecord record{settings, law_, tailEps_, std::move(*law)};
