@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "dicelab/number_format.h"
+#include "dicelab/text_columns.h"
+#include "dicelab/translation.h"
 
 namespace dicelab {
 
@@ -25,9 +27,7 @@ nlohmann::ordered_json jsonNumber(double value) {
 }
 
 void addLine(std::string* text, const char* label, const std::string& value) {
-  std::string line = label;
-  line.resize(17, ' ');
-  *text += line + value + "\n";
+  *text += padToColumns(label, 17) + value + "\n";
 }
 
 std::string describeSetting(const dice::EngineSettings& settings) {
@@ -43,8 +43,9 @@ std::string describeSetting(const dice::EngineSettings& settings) {
 }
 
 std::string describeLaw(Law law) {
-  return law == Law::kFair ? "fair (every face 1/F)"
-                           : "engine (dicetrial's generator: draw % F + 1 over 0..32767)";
+  return law == Law::kFair
+             ? tr("fair (every face 1/F)")
+             : tr("engine (dicetrial's generator: draw % F + 1 over 0..32767)");
 }
 
 const char* methodName(exact::FailMethod method) {
@@ -62,24 +63,26 @@ const char* methodName(exact::FailMethod method) {
 std::string failText(exact::FailMethod method, double value, double low, double high) {
   switch (method) {
     case exact::FailMethod::kExact:
-      if (high > low) return number(value) + " (exact; up to " + number(high) + " with the unresolved mass)";
-      return number(value) + " (exact)";
+      if (high > low) {
+        return trFormat("{} (exact; up to {} with the unresolved mass)", number(value),
+                        number(high));
+      }
+      return trFormat("{} (exact)", number(value));
     case exact::FailMethod::kBounds:
-      return "between " + number(low) + " and " + number(high) + " (proven bounds)";
+      return trFormat("between {} and {} (proven bounds)", number(low), number(high));
     case exact::FailMethod::kNotComputed:
       break;
   }
-  return "not computed";
+  return tr("not computed");
 }
 
 std::string rhoText(double rho, bool critical) {
-  std::string text = number(rho);
   if (critical) {
-    text += " (critical or above: long trials and capacity errors take over)";
-  } else if (rho > 0) {
-    text += " (below 1: every trial ends)";
+    return trFormat("{} (critical or above: long trials and capacity errors take over)",
+                    number(rho));
   }
-  return text;
+  if (rho > 0) return trFormat("{} (below 1: every trial ends)", number(rho));
+  return number(rho);
 }
 
 nlohmann::ordered_json settingJson(const dice::EngineSettings& settings) {
@@ -106,16 +109,18 @@ std::vector<double> atLeast(const exact::ExactLaw& law) {
 std::string formatExactText(const ExactRecord& record) {
   const exact::ExactLaw& law = record.result;
   std::string text;
-  addLine(&text, "setting", describeSetting(record.settings));
-  addLine(&text, "law", describeLaw(record.law));
-  addLine(&text, "table",
+  addLine(&text, tr("setting"), describeSetting(record.settings));
+  addLine(&text, tr("law"), describeLaw(record.law));
+  addLine(&text, tr("table"),
           law.basis == exact::Basis::kValidTrials
-              ? "P(result = r and the trial is valid)"
-              : "P(result = r) without the capacity limit (within " + number(law.pFailHigh) +
-                    " of the valid-trial law)");
-  addLine(&text, "P(fail)", failText(law.failMethod, law.pFail, law.pFailLow, law.pFailHigh));
-  addLine(&text, "mean", number(law.mean));
-  addLine(&text, "sd", number(law.sd));
+              ? std::string(tr("P(result = r and the trial is valid)"))
+              : trFormat("P(result = r) without the capacity limit (within {} of the "
+                         "valid-trial law)",
+                         number(law.pFailHigh)));
+  addLine(&text, tr("P(fail)"),
+          failText(law.failMethod, law.pFail, law.pFailLow, law.pFailHigh));
+  addLine(&text, tr("mean"), number(law.mean));
+  addLine(&text, tr("sd"), number(law.sd));
   std::string percentiles;
   for (std::size_t i = 0; i < exact::kPercentileLevels.size(); ++i) {
     if (i == 5) percentiles += "\n" + std::string(17, ' ');
@@ -123,13 +128,14 @@ std::string formatExactText(const ExactRecord& record) {
     percentiles += std::to_string(exact::kPercentileLevels[i]) + "%: " +
                    (law.percentiles[i] ? std::to_string(*law.percentiles[i]) : std::string(">R"));
   }
-  addLine(&text, "percentiles", percentiles);
-  addLine(&text, "rho", rhoText(law.rho, law.critical));
-  addLine(&text, "results", std::to_string(law.firstResult) + " to " +
-                                std::to_string(law.lastResult()) + " (R)");
-  addLine(&text, "beyond R", number(law.droppedTail) + " (asked: at most " +
-                                 formatShortest(record.tailEps) + ")");
-  if (law.unresolved > 0) addLine(&text, "unresolved", number(law.unresolved));
+  addLine(&text, tr("percentiles"), percentiles);
+  addLine(&text, tr("rho"), rhoText(law.rho, law.critical));
+  addLine(&text, tr("results"),
+          trFormat("{} to {} (R)", law.firstResult, law.lastResult()));
+  addLine(&text, tr("beyond R"),
+          trFormat("{} (asked: at most {})", number(law.droppedTail),
+                   formatShortest(record.tailEps)));
+  if (law.unresolved > 0) addLine(&text, tr("unresolved"), number(law.unresolved));
   text += "\n";
   std::string header = "r";
   header.resize(10, ' ');
@@ -212,13 +218,15 @@ std::string formatCheapReport(const dice::EngineSettings& settings, Law law,
   const char* method = methodName(figures.failMethod);
   if (format == OutputFormat::kText) {
     std::string text;
-    addLine(&text, "setting", describeSetting(settings));
-    addLine(&text, "law", describeLaw(law));
-    addLine(&text, "mean", number(figures.mean) + " (exact, without the capacity limit)");
-    addLine(&text, "sd", number(figures.sd) + " (exact, without the capacity limit)");
-    addLine(&text, "P(fail)", failText(figures.failMethod, figures.pFailHigh, figures.pFailLow,
-                                       figures.pFailHigh));
-    addLine(&text, "rho", rhoText(figures.rho, figures.critical));
+    addLine(&text, tr("setting"), describeSetting(settings));
+    addLine(&text, tr("law"), describeLaw(law));
+    addLine(&text, tr("mean"),
+            trFormat("{} (exact, without the capacity limit)", number(figures.mean)));
+    addLine(&text, tr("sd"),
+            trFormat("{} (exact, without the capacity limit)", number(figures.sd)));
+    addLine(&text, tr("P(fail)"), failText(figures.failMethod, figures.pFailHigh,
+                                           figures.pFailLow, figures.pFailHigh));
+    addLine(&text, tr("rho"), rhoText(figures.rho, figures.critical));
     return text;
   }
   nlohmann::ordered_json report;
