@@ -116,37 +116,40 @@ std::vector<std::string> numbers(const std::vector<std::string>& text) {
   return found;
 }
 
-TEST(DicelabLanguageTest, TheJapaneseReportHasTheSameNumbersInLine) {
-  const std::vector<std::string> arguments = {
-      "simulate", "4d6", "--extra", "1", "--seed", "7", "--trials", "20000",
-      "--threads", "1"};
-  Outcome english = runDicelab({}, arguments);
-  Outcome japanese = runDicelab({"LANG=ja_JP.UTF-8"}, arguments);
-  ASSERT_EQ(english.status, 0);
-  ASSERT_EQ(japanese.status, 0);
-  std::vector<std::string> en = reportLinesWithoutTime(english.out);
-  std::vector<std::string> ja = reportLinesWithoutTime(japanese.out);
-  ASSERT_EQ(en.size(), ja.size());
-  EXPECT_EQ(numbers(en), numbers(ja));
-  EXPECT_EQ(ja[0].substr(0, ja[0].find(' ')), "設定");
-  EXPECT_NE(japanese.out.find("平均             "), std::string::npos);
-  EXPECT_NE(japanese.out.find(" (標準誤差)\n"), std::string::npos);
-  EXPECT_NE(japanese.out.find("\n経過時間         "), std::string::npos);
-  // Where a line holds one whole number, both reports end alike, and the
-  // value starts at the same terminal column.
-  for (std::size_t i = 0; i < en.size(); ++i) {
-    std::size_t valueStart = en[i].find_last_of(' ') + 1;
-    std::string value = en[i].substr(valueStart);
-    if (valueStart != 17 || value.find_first_not_of("0123456789") !=
-                                std::string::npos) {
-      continue;
+TEST(DicelabLanguageTest, TheJapaneseReportsHaveTheSameNumbersInLine) {
+  const std::vector<std::string> commands[] = {
+      {"simulate", "4d6", "--extra", "1", "--seed", "7", "--trials", "20000",
+       "--threads", "1"},
+      {"exact", "4d6", "--extra", "1"},
+      {"exact", "3d6", "--extra", "2", "--law", "engine", "--rule"},
+  };
+  for (const std::vector<std::string>& arguments : commands) {
+    Outcome english = runDicelab({}, arguments);
+    Outcome japanese = runDicelab({"LANG=ja_JP.UTF-8"}, arguments);
+    ASSERT_EQ(english.status, 0) << arguments[0];
+    ASSERT_EQ(japanese.status, 0) << arguments[0];
+    std::vector<std::string> en = reportLinesWithoutTime(english.out);
+    std::vector<std::string> ja = reportLinesWithoutTime(japanese.out);
+    ASSERT_EQ(en.size(), ja.size()) << japanese.out;
+    EXPECT_EQ(numbers(en), numbers(ja)) << japanese.out;
+    EXPECT_EQ(ja[0].substr(0, ja[0].find(' ')), "設定");
+    EXPECT_NE(japanese.out.find("\n平均             "), std::string::npos);
+    // Where a line holds one number, both reports end alike, and the value
+    // starts at the same terminal column.
+    for (std::size_t i = 0; i < en.size(); ++i) {
+      std::size_t valueStart = en[i].find_last_of(' ') + 1;
+      std::string value = en[i].substr(valueStart);
+      if (valueStart != 17 ||
+          value.find_first_not_of("0123456789.") != std::string::npos) {
+        continue;
+      }
+      ASSERT_GE(ja[i].size(), value.size()) << ja[i];
+      EXPECT_EQ(ja[i].substr(ja[i].size() - value.size()), value) << ja[i];
+      EXPECT_EQ(dicelab::terminalColumns(
+                    ja[i].substr(0, ja[i].size() - value.size())),
+                17u)
+          << ja[i];
     }
-    ASSERT_GE(ja[i].size(), value.size()) << ja[i];
-    EXPECT_EQ(ja[i].substr(ja[i].size() - value.size()), value) << ja[i];
-    EXPECT_EQ(dicelab::terminalColumns(
-                  ja[i].substr(0, ja[i].size() - value.size())),
-              17u)
-        << ja[i];
   }
 }
 
