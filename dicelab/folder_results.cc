@@ -90,18 +90,19 @@ bool readClasses(common::FileSystem& files, const std::string& path,
     counted += line.count;
   }
   if (!ordered) {
-    *error = path +
-             " is damaged: it needs lines of a class and its count, in "
-             "ascending order from the minimum of stat.dat";
+    *error = trFormat(
+        "{} is damaged: it needs lines of a class and its count, in "
+        "ascending order from the minimum of stat.dat",
+        path);
     return false;
   }
   // dicetrial leaves an older table in place: it must count this run.
   if (counted != contents->count) {
-    *error = path + " counts " +
-             std::to_string(static_cast<std::uint64_t>(counted)) +
-             " results where stat.dat counts " +
-             std::to_string(static_cast<std::uint64_t>(contents->count)) +
-             ": it belongs to another run (remove it to draw data.dat)";
+    *error = trFormat(
+        "{} counts {} results where stat.dat counts {}: it belongs to another "
+        "run (remove it to draw data.dat)",
+        path, static_cast<std::uint64_t>(counted),
+        static_cast<std::uint64_t>(contents->count));
     return false;
   }
   contents->classes = std::move(*lines);
