@@ -4,9 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "dicelab/chart_file.h"
 #include "dicelab/dice_notation.h"
 #include "dicelab/exact_report.h"
 #include "dicelab/interrupt.h"
+#include "dicelab/law_chart.h"
 #include "dicelab/number_format.h"
 #include "dicelab/text_columns.h"
 #include "dicelab/translation.h"
@@ -90,6 +92,7 @@ ExactCommand::ExactCommand(CLI::App& app) {
       ->type_name("EPS")
       ->capture_default_str();
   addFormatOption(*command_, &format_);
+  addPlotOption(*command_, &plotFile_);
 }
 
 ExitStatus ExactCommand::run(ProgramStreams& streams) {
@@ -104,6 +107,11 @@ ExitStatus ExactCommand::run(ProgramStreams& streams) {
     reportUsageError(streams, name,
                      trFormat("--tail must be from 1e-15 to 0.1, not {}",
                               command_->get_option("--tail")->as<std::string>()));
+    return ExitStatus::kUsageError;
+  }
+  if (plotFile_ == "-") {
+    reportUsageError(streams, name,
+                     "--plot needs a file: standard output takes the report");
     return ExitStatus::kUsageError;
   }
   const exact::Setting setting = exactSetting(settings, law_);
@@ -137,9 +145,15 @@ ExitStatus ExactCommand::run(ProgramStreams& streams) {
     reportFailure(streams, tr("interrupted; nothing was computed"));
     return ExitStatus::kInterrupted;
   }
+  bool written = true;
+  if (!plotFile_.empty()) {
+    written = writeChart(
+        chartOfLaw(*law, settingName(settings) + ": exact law, " + lawDice(law_)),
+        plotFile_, streams);
+  }
   const ExactRecord record{settings, law_, tailEps_, std::move(*law)};
-  return writeOut(streams, formatExactReport(record, format_)) ? ExitStatus::kDone
-                                                               : ExitStatus::kOutputFailed;
+  written = writeOut(streams, formatExactReport(record, format_)) && written;
+  return written ? ExitStatus::kDone : ExitStatus::kOutputFailed;
 }
 
 }  // namespace dicelab

@@ -5,6 +5,7 @@
 #define DICELAB_EXACT_COMMAND_H_
 
 #include <CLI/CLI.hpp>
+#include <string>
 
 #include "dicelab/exit_status.h"
 #include "dicelab/law.h"
@@ -30,6 +31,7 @@ class ExactCommand {
   Law law_ = Law::kFair;
   OutputFormat format_ = OutputFormat::kText;
   double tailEps_ = 1e-12;
+  std::string plotFile_;
 };
 
 }  // namespace dicelab

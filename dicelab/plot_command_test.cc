@@ -354,7 +354,7 @@ TEST(PlotCommandTest, TheExactLawOverARunFollowsItsLawScaledToTheTrials) {
   }
 }
 
-TEST(PlotCommandTest, SimulateDrawsItsResultsAfterTheReport) {
+TEST(PlotCommandTest, SimulateAndExactDrawAfterTheReport) {
   TempDir dir;
   Outcome outcome =
       runWith({"simulate", "2d6", "--trials", "2000", "--seed", "5", "--format",
@@ -366,6 +366,12 @@ TEST(PlotCommandTest, SimulateDrawsItsResultsAfterTheReport) {
             std::string::npos);
   chart::testing::Picture picture = chart::testing::renderSvgPicture(svg);
   EXPECT_EQ(picture.width(), 800);
+
+  Outcome exact = runWith({"exact", "2d6", "--plot", dir.file("law.svg")});
+  ASSERT_EQ(exact.status, ExitStatus::kDone) << exact.err;
+  EXPECT_NE(exact.out.find("2d6"), std::string::npos);
+  EXPECT_NE(dir.read("law.svg").find("<title>2d6: exact law, fair dice</title>"),
+            std::string::npos);
 
   Outcome toStandardOutput =
       runWith({"simulate", "2d6", "--trials", "10", "--plot", "-"});
