@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "dicelab/number_format.h"
+#include "dicelab/simulation_report.h"
 #include "dicelab/text_columns.h"
 #include "dicelab/translation.h"
 
@@ -28,18 +29,6 @@ nlohmann::ordered_json jsonNumber(double value) {
 
 void addLine(std::string* text, const char* label, const std::string& value) {
   *text += padToColumns(label, 17) + value + "\n";
-}
-
-std::string describeSetting(const dice::EngineSettings& settings) {
-  std::string text = std::to_string(settings.diceCount) + "d" + std::to_string(settings.faces);
-  if (settings.extraDice < 0) return text + ", one roll without matching";
-  if (settings.extraDice == 0) {
-    text += ", no extra dice";
-  } else {
-    text += ", " + std::to_string(settings.extraDice) +
-            (settings.extraDice == 1 ? " extra die" : " extra dice") + " per surviving group";
-  }
-  return text + (settings.correctionRule ? ", correction rule on" : ", correction rule off");
 }
 
 std::string describeLaw(Law law) {

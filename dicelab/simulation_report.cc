@@ -13,23 +13,6 @@ namespace {
 // The column where the values start, whatever the language of the labels.
 constexpr std::size_t kValueColumn = 17;
 
-std::string describeSetting(const dice::EngineSettings& settings) {
-  std::string dice = fmt::format("{}d{}", settings.diceCount, settings.faces);
-  if (settings.extraDice < 0) {
-    return trFormat("{}, one roll without matching", dice);
-  }
-  std::string extra =
-      settings.extraDice == 0
-          ? std::string(tr("no extra dice"))
-          : trPluralFormat("{} extra die per surviving group",
-                           "{} extra dice per surviving group",
-                           static_cast<unsigned long>(settings.extraDice),
-                           settings.extraDice);
-  return settings.correctionRule
-             ? trFormat("{}, {}, correction rule on", dice, extra)
-             : trFormat("{}, {}, correction rule off", dice, extra);
-}
-
 std::string describeLaw(const SimulationRecord& record) {
   if (record.law == Law::kFair) return tr("fair (PCG64, unbiased faces)");
   return trFormat("engine (dicetrial's generator seeded with {})",
@@ -57,6 +40,23 @@ std::string percentileLines(const SampleSummary& summary) {
 }
 
 }  // namespace
+
+std::string describeSetting(const dice::EngineSettings& settings) {
+  std::string dice = fmt::format("{}d{}", settings.diceCount, settings.faces);
+  if (settings.extraDice < 0) {
+    return trFormat("{}, one roll without matching", dice);
+  }
+  std::string extra =
+      settings.extraDice == 0
+          ? std::string(tr("no extra dice"))
+          : trPluralFormat("{} extra die per surviving group",
+                           "{} extra dice per surviving group",
+                           static_cast<unsigned long>(settings.extraDice),
+                           settings.extraDice);
+  return settings.correctionRule
+             ? trFormat("{}, {}, correction rule on", dice, extra)
+             : trFormat("{}, {}, correction rule off", dice, extra);
+}
 
 std::string formatTextReport(const SimulationRecord& record) {
   const SampleSummary& summary = record.summary;

@@ -28,6 +28,10 @@ struct SimulationRecord {
   SampleSummary summary;
 };
 
+// "4d6, 1 extra die per surviving group, correction rule off", in the
+// user's language; every report names its setting so.
+std::string describeSetting(const dice::EngineSettings& settings);
+
 // Text: one "label  value" line per figure, the setting and law first, the
 // seed, the elapsed time and the rate last; an interrupted run says so on
 // its first line.

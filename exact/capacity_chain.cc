@@ -67,11 +67,7 @@ RollLaw rollLaw(const GroupProcess& process, std::int32_t n, std::int32_t capaci
                 bool firstRoll) {
   const std::int32_t F = process.faces(), E = process.extra;
   const std::vector<double>& p = process.probability;
-  std::vector<std::vector<double>> binomial(n + 1);
-  for (std::int32_t j = 0; j <= n; ++j) {
-    binomial[j].assign(j + 1, 1.0);
-    for (std::int32_t c = 1; c < j; ++c) binomial[j][c] = binomial[j - 1][c - 1] + binomial[j - 1][c];
-  }
+  const std::vector<std::vector<double>> binomial = binomialRows<double>(n);
   // above[f]: the chance that a die shows a face above f.
   std::vector<double> above(F + 1, 0.0);
   for (std::int32_t f = F - 1; f >= 0; --f) above[f] = above[f + 1] + p[f + 1];

@@ -20,6 +20,8 @@
 #include <functional>
 #include <vector>
 
+#include "exact/roll_algebra.h"
+
 namespace exact {
 
 struct GroupShape {
@@ -98,12 +100,7 @@ GroupSeries<Number>::GroupSeries(const GroupShape& shape,
   const std::int32_t F = shape_.faces, J = shape_.maxSize, K = shape_.maxChild;
   tables_.assign(static_cast<std::size_t>(offset(F + 1, 0)), Number(0));
   children_.assign(static_cast<std::size_t>(K + 1) * (shape_.degree + 1), Number(0));
-  // Binomial coefficients by Pascal's rule, exact for any Number.
-  std::vector<std::vector<Number>> binomial(J + 1);
-  for (std::int32_t j = 0; j <= J; ++j) {
-    binomial[j].assign(j + 1, Number(1));
-    for (std::int32_t c = 1; c < j; ++c) binomial[j][c] = binomial[j - 1][c - 1] + binomial[j - 1][c];
-  }
+  const std::vector<std::vector<Number>> binomial = binomialRows<Number>(J);
   weight_.assign(static_cast<std::size_t>(F + 1) * (J + 1) * (K + 1), Number(0));
   for (std::int32_t f = 1; f <= F; ++f) {
     for (std::int32_t j = 0; j <= J; ++j) {

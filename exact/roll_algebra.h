@@ -17,6 +17,17 @@
 
 namespace exact {
 
+// Pascal's triangle up to row n, exact for any Number: row[j][c] = C(j, c).
+template <class Number>
+std::vector<std::vector<Number>> binomialRows(std::int32_t n) {
+  std::vector<std::vector<Number>> rows(n + 1);
+  for (std::int32_t j = 0; j <= n; ++j) {
+    rows[j].assign(j + 1, Number(1));
+    for (std::int32_t c = 1; c < j; ++c) rows[j][c] = rows[j - 1][c - 1] + rows[j - 1][c];
+  }
+  return rows;
+}
+
 // Series in z truncated at degree R.
 template <class NumberT>
 struct SeriesAlgebra {
@@ -92,11 +103,7 @@ CountSums<Algebra> sumOverCounts(const Algebra& algebra, std::int32_t faces,
                                  const Term& term, bool withGrouped) {
   using Number = typename Algebra::Number;
   using Value = typename Algebra::Value;
-  std::vector<std::vector<Number>> binomial(maxSize + 1);
-  for (std::int32_t j = 0; j <= maxSize; ++j) {
-    binomial[j].assign(j + 1, Number(1));
-    for (std::int32_t c = 1; c < j; ++c) binomial[j][c] = binomial[j - 1][c - 1] + binomial[j - 1][c];
-  }
+  const std::vector<std::vector<Number>> binomial = binomialRows<Number>(maxSize);
   std::vector<Value> all(maxSize + 1, algebra.zero()), grouped;
   all[0] = term(1, 0);
   if (withGrouped) grouped.assign(maxSize + 1, algebra.zero());
