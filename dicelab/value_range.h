@@ -1,0 +1,28 @@
+// A range of whole numbers as a sweep takes it on the command line: "1..10",
+// "-1..3", or a single value "4" for a range of one.
+#ifndef DICELAB_VALUE_RANGE_H_
+#define DICELAB_VALUE_RANGE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dicelab {
+
+struct ValueRange {
+  std::int32_t first = 0;
+  std::int32_t last = 0;  // first <= last
+
+  friend bool operator==(const ValueRange&, const ValueRange&) = default;
+};
+
+// Reads "A..B" or "A": A and B decimal integers with an optional '-' (no '+',
+// no spaces, leading zeros allowed), both within [low, high], A <= B.
+// On failure puts a one-line message naming `option` in `*error`.
+bool parseValueRange(std::string_view text, const std::string& option,
+                     std::int32_t low, std::int32_t high, ValueRange* range,
+                     std::string* error);
+
+}  // namespace dicelab
+
+#endif  // DICELAB_VALUE_RANGE_H_

@@ -1,0 +1,55 @@
+#include "dicelab/value_range.h"
+
+#include <gtest/gtest.h>
+
+namespace dicelab {
+namespace {
+
+TEST(ValueRangeTest, ReadsRangesAndSingleValues) {
+  struct Row {
+    const char* text;
+    ValueRange range;
+  };
+  const Row rows[] = {{"1..10", {1, 10}}, {"4", {4, 4}},     {"-1..3", {-1, 3}},
+                      {"3..3", {3, 3}},   {"007..08", {7, 8}}, {"-1", {-1, -1}}};
+  for (const Row& row : rows) {
+    ValueRange range;
+    std::string error;
+    EXPECT_TRUE(parseValueRange(row.text, "--dice", -1, 100, &range, &error))
+        << row.text << ": " << error;
+    EXPECT_EQ(range, row.range) << row.text;
+  }
+}
+
+TEST(ValueRangeTest, RefusesWithTheOptionAndTheLimits) {
+  struct Row {
+    const char* text;
+    const char* error;
+  };
+  const Row rows[] = {
+      {"", "--dice must be a whole number or a range A..B, not ''"},
+      {"1..", "--dice must be a whole number or a range A..B, not '1..'"},
+      {"..4", "--dice must be a whole number or a range A..B, not '..4'"},
+      {"1...4", "--dice must be a whole number or a range A..B, not '1...4'"},
+      {"1-4", "--dice must be a whole number or a range A..B, not '1-4'"},
+      {"+1..4", "--dice must be a whole number or a range A..B, not '+1..4'"},
+      {"1 ..4", "--dice must be a whole number or a range A..B, not '1 ..4'"},
+      {"1.5", "--dice must be a whole number or a range A..B, not '1.5'"},
+      {"99999999999999999999", "--dice must be a whole number or a range A..B, "
+                               "not '99999999999999999999'"},
+      {"0..101", "--dice must lie from -1 to 100, not '0..101'"},
+      {"-2..3", "--dice must lie from -1 to 100, not '-2..3'"},
+      {"5..2", "--dice runs from low to high: 2..5, not '5..2'"},
+  };
+  for (const Row& row : rows) {
+    ValueRange range{42, 42};
+    std::string error;
+    EXPECT_FALSE(parseValueRange(row.text, "--dice", -1, 100, &range, &error))
+        << row.text;
+    EXPECT_EQ(error, row.error);
+    EXPECT_EQ(range, (ValueRange{42, 42})) << row.text;
+  }
+}
+
+}  // namespace
+}  // namespace dicelab
