@@ -90,7 +90,7 @@ double sampleMean(const ResultHistogram& sample) {
 }  // namespace
 
 Agreement checkAgreement(const ResultHistogram& sample, const ReferenceLaw& law) {
-  assert(!sample.empty() && !law.probability.empty());
+  assert(!sample.empty());
   Agreement agreement;
   agreement.trials = sample.total();
   agreement.sampleMean = sampleMean(sample);
@@ -99,8 +99,10 @@ Agreement checkAgreement(const ResultHistogram& sample, const ReferenceLaw& law)
                       (law.sd / std::sqrt(static_cast<double>(sample.total())));
   }
 
-  ClassBuilder builder(sample, law, &agreement);
-  builder.build();
+  if (!law.probability.empty()) {
+    ClassBuilder builder(sample, law, &agreement);
+    builder.build();
+  }
   for (const ResultClass& resultClass : agreement.classes) {
     double difference =
         static_cast<double>(resultClass.observed) - resultClass.expected;

@@ -31,7 +31,7 @@ inline constexpr double kMaxMeanZ = 4.0;
 // The law of the result of a valid trial.
 struct ReferenceLaw {
   std::int64_t firstResult = 0;
-  // P(result = r) for r = firstResult, firstResult + 1, ...
+  // P(result = r) for r = firstResult, firstResult + 1, ...; may be empty
   std::vector<double> probability;
   // P(result > the last r of the table); with the table, a total of 1.
   double beyond = 0.0;
@@ -61,8 +61,9 @@ struct Agreement {
   bool agrees = false;
 };
 
-// REQUIRES: !sample.empty(); law.probability not empty, its entries and
-// law.beyond non-negative.
+// REQUIRES: !sample.empty(); the entries of law.probability and law.beyond
+// non-negative. A law with no table (probability empty) is checked on its
+// mean alone: no class, no chi-square, nothing ruled out.
 Agreement checkAgreement(const ResultHistogram& sample, const ReferenceLaw& law);
 
 }  // namespace dicelab

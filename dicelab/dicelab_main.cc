@@ -5,7 +5,9 @@
 #include "dicelab/command_line_words.h"
 #include "dicelab/exact_command.h"
 #include "dicelab/plot_command.h"
+#include "dicelab/check_command.h"
 #include "dicelab/simulate_command.h"
+#include "dicelab/sweep_command.h"
 #include "dicelab/translation.h"
 
 namespace dicelab {
@@ -36,6 +38,8 @@ ExitStatus runDicelab(int argc, const char* const* argv,
   SimulateCommand simulate(app);
   ExactCommand exactCommand(app);
   PlotCommand plot(app);
+  CheckCommand check(app);
+  SweepCommand sweep(app);
   translateCommandLineWords(app);
 
   try {
@@ -49,7 +53,8 @@ ExitStatus runDicelab(int argc, const char* const* argv,
     // CLI11 would only say that a subcommand is required.
     if (app.get_subcommands().empty() && argc > 1 && argv[1][0] != '-') {
       message = trFormat(
-          "'{}' is not a dicelab command; the commands are: simulate, exact, plot",
+          "'{}' is not a dicelab command; the commands are: simulate, exact, "
+          "plot, check, sweep",
           argv[1]);
     }
     reportUsageError(streams, commandName(app), message);
@@ -58,6 +63,8 @@ ExitStatus runDicelab(int argc, const char* const* argv,
   if (simulate.chosen()) return simulate.run(streams);
   if (exactCommand.chosen()) return exactCommand.run(streams);
   if (plot.chosen()) return plot.run(streams);
+  if (check.chosen()) return check.run(streams);
+  if (sweep.chosen()) return sweep.run(streams);
   return ExitStatus::kUsageError;  // require_subcommand rules this out
 }
 

@@ -6,11 +6,16 @@ namespace dicelab {
 
 enum class ExitStatus {
   kDone = 0,
+  // check: the run does not agree with the exact law of its setting.
+  kDisagrees = 1,
   // A result could not be written: standard output, or a file of --data-dir
   // (the message names it). The report, where it could be written, is
   // complete.
   kOutputFailed = 1,
   kUsageError = 2,    // a bad command line; nothing was run
+  // check: stat.dat or data.dat is missing or damaged (the message names
+  // it), or the exact law of its setting is out of reach.
+  kUnusableInput = 2,
   kInterrupted = 130,  // Ctrl+C: the report covers the trials played
 };
 

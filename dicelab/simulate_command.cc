@@ -25,6 +25,8 @@ constexpr int kMaxThreads = 1024;
 // A run shorter than this shows no progress line at all.
 constexpr auto kProgressDelay = std::chrono::milliseconds(500);
 
+}  // namespace
+
 // A fresh seed from the system's entropy source. The engine's law takes 32
 // bits, the width of the calendar second that seeds dicetrial.
 std::uint64_t freshSeed(Law law) {
@@ -33,6 +35,8 @@ std::uint64_t freshSeed(Law law) {
   if (law == Law::kFair) seed = seed << 32 | entropy();
   return seed;
 }
+
+namespace {
 
 // The chart of the valid results of `record`; false, said on `streams.err`,
 // when there is none or the file cannot be written.

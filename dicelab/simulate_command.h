@@ -39,6 +39,10 @@ class SimulateCommand {
 // The processors this process may run on.
 int availableCores();
 
+// A fresh seed from the system's entropy source, for a run whose seed was
+// not given.
+std::uint64_t freshSeed(Law law);
+
 }  // namespace dicelab
 
 #endif  // DICELAB_SIMULATE_COMMAND_H_

@@ -23,7 +23,9 @@ TEST(SimulateCommandTest, UsageErrorsNameTheLimitAndRunNothing) {
   const Row rows[] = {
       {{}, "dicelab: A subcommand is required"},
       {{"simulate"}, "dicelab simulate: setting is required"},
-      {{"roll", "4d6"}, "dicelab: 'roll' is not a dicelab command; the commands are: simulate, exact, plot"},
+      {{"roll", "4d6"},
+       "dicelab: 'roll' is not a dicelab command; the commands are: "
+       "simulate, exact, plot, check, sweep"},
       {{"simulate", "4x6"},
        "dicelab simulate: '4x6' is not a setting of the form NdF, such as 4d6"},
       {{"simulate", "10001d6"},

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dicelab/dice_notation.h"
 #include "dicelab/number_format.h"
 #include "dicelab/text_columns.h"
 #include "dicelab/translation.h"

@@ -1,0 +1,146 @@
+#include "dicelab/check_command.h"
+
+#include <cmath>
+#include <optional>
+
+#include "common/file_system.h"
+#include "dicelab/agreement_check.h"
+#include "dicelab/check_report.h"
+#include "dicelab/dice_notation.h"
+#include "dicelab/interrupt.h"
+#include "dicelab/number_format.h"
+#include "dicelab/recorded_run.h"
+#include "dicelab/shared_options.h"
+#include "exact/exact_law.h"
+
+namespace dicelab {
+
+namespace {
+
+enum class LawOutcome { kReady, kOutOfReach, kInterrupted };
+
+// The law of a valid trial from the exact table: P(r, valid) and the mass
+// beyond the table, scaled to a total of 1.
+ReferenceLaw conditionedOnValid(const exact::ExactLaw& law) {
+  ReferenceLaw reference;
+  reference.firstResult = law.firstResult;
+  double total = law.droppedTail;
+  for (double p : law.probability) total += p;
+  reference.probability.reserve(law.probability.size());
+  for (double p : law.probability) reference.probability.push_back(p / total);
+  reference.beyond = law.droppedTail / total;
+  reference.mean = law.mean;
+  reference.sd = law.sd;
+  return reference;
+}
+
+// The law a run of `trials` valid trials is checked against. A law without
+// the capacity limit serves only while the run cannot tell it from the law
+// of valid trials: less than one capacity error expected in all.
+LawOutcome referenceLaw(const exact::Setting& setting,
+                        const std::atomic<bool>& interrupted,
+                        std::uint64_t trials, ReferenceLaw* reference,
+                        CheckRecord* record, std::string* error) {
+  exact::Options options;
+  options.cancel = &interrupted;
+  auto closeEnough = [trials](exact::FailMethod method, double pFailHigh) {
+    return method == exact::FailMethod::kExact ||
+           pFailHigh * static_cast<double>(trials) < 1.0;
+  };
+  if (!exact::estimateCost(setting, options).tooLarge()) {
+    std::optional<exact::ExactLaw> law = exact::computeExactLaw(setting, options);
+    if (!law) return LawOutcome::kInterrupted;
+    record->failure = {law->failMethod == exact::FailMethod::kExact,
+                       law->pFailLow, law->pFailHigh};
+    if (law->failMethod == exact::FailMethod::kExact) {
+      record->failure.low = record->failure.high = law->pFail;
+    }
+    if (closeEnough(law->failMethod, law->pFailHigh)) {
+      *reference = conditionedOnValid(*law);
+      record->exactMean = law->mean;
+      record->exactSd = law->sd;
+      return LawOutcome::kReady;
+    }
+  } else {
+    exact::CheapFigures cheap = exact::cheapFigures(setting, options);
+    record->failure = {false, cheap.pFailLow, cheap.pFailHigh};
+    if (std::isfinite(cheap.mean) &&
+        closeEnough(exact::FailMethod::kBounds, cheap.pFailHigh)) {
+      record->tableCompared = false;
+      reference->mean = record->exactMean = cheap.mean;
+      reference->sd = record->exactSd = cheap.sd;
+      return LawOutcome::kReady;
+    }
+  }
+  *error = "the law of a valid trial of " + settingName(record->played) +
+           " is out of reach (P(fail) between " +
+           formatSignificant(record->failure.low, 3) + " and " +
+           formatSignificant(record->failure.high, 3) +
+           "); compare the run with dicelab simulate --law engine instead";
+  return LawOutcome::kOutOfReach;
+}
+
+}  // namespace
+
+CheckCommand::CheckCommand(CLI::App& app) {
+  command_ = app.add_subcommand(
+      "check",
+      "Tell whether the run in a folder (stat.dat and data.dat) agrees with "
+      "the exact law of its setting");
+  command_
+      ->add_option("folder", folder_,
+                   "The folder of stat.dat and data.dat; the current one "
+                   "unless given")
+      ->type_name("DIR");
+  addFormatOption(*command_, &format_);
+}
+
+ExitStatus CheckCommand::run(ProgramStreams& streams) {
+  common::DirectoryFileSystem files;
+  RecordedRun run;
+  std::string error;
+  if (!readRecordedRun(files, folder_, &run, &error)) {
+    reportFailure(streams, error);
+    return ExitStatus::kUnusableInput;
+  }
+
+  CheckRecord record;
+  record.folder = folder_;
+  record.entered = run.entered;
+  // dicetrial turns the rule on for 1 only, and the engine corrects what it
+  // cannot play.
+  record.played = {run.entered.faces, run.entered.diceCount,
+                   run.entered.extraDice, run.entered.correctionRule == 1};
+  record.corrections = dice::correctSettings(record.played);
+  record.played.correctionRule =
+      record.played.correctionRule &&
+      correctionRuleApplies(record.played.diceCount, record.played.faces,
+                            record.played.extraDice);
+  exact::Setting setting{record.played.faces, record.played.diceCount,
+                         record.played.extraDice, record.played.correctionRule,
+                         exact::FaceLaw::kEngine};
+
+  const std::atomic<bool>& interrupted = catchInterrupt();
+  ReferenceLaw law;
+  LawOutcome outcome = referenceLaw(setting, interrupted, run.results.total(),
+                                    &law, &record, &error);
+  releaseInterrupt();
+  if (outcome == LawOutcome::kInterrupted) {
+    reportFailure(streams, "interrupted before the exact law was complete");
+    return ExitStatus::kInterrupted;
+  }
+  if (outcome == LawOutcome::kOutOfReach) {
+    reportFailure(streams, error);
+    return ExitStatus::kUnusableInput;
+  }
+  record.agreement = checkAgreement(run.results, law);
+
+  streams.out << formatCheckReport(record, format_) << std::flush;
+  if (!streams.out) {
+    reportFailure(streams, "the report could not be written to standard output");
+    return ExitStatus::kOutputFailed;
+  }
+  return record.agreement.agrees ? ExitStatus::kDone : ExitStatus::kDisagrees;
+}
+
+}  // namespace dicelab

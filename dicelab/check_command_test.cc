@@ -1,0 +1,188 @@
+// dicelab check on folders written by dicelab simulate --data-dir, whose files
+// are dicetrial's byte for byte (see the end-to-end tests), with fixed seeds.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "dicelab/dicelab_main.h"
+
+namespace dicelab {
+namespace {
+
+struct Outcome {
+  ExitStatus status;
+  std::string out;
+  std::string err;
+};
+
+Outcome runWith(std::vector<const char*> arguments) {
+  arguments.insert(arguments.begin(), "dicelab");
+  std::ostringstream out;
+  std::ostringstream err;
+  ProgramStreams streams{out, err, 0};
+  ExitStatus status = runDicelab(static_cast<int>(arguments.size()),
+                                 arguments.data(), streams);
+  return {status, out.str(), err.str()};
+}
+
+std::string line(const std::string& text, const std::string& label) {
+  std::size_t at = text.find("\n" + label);
+  if (at == std::string::npos) return "";
+  std::size_t end = text.find('\n', at + 1);
+  return text.substr(at + 1, end - at - 1);
+}
+
+class CheckCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = std::filesystem::temp_directory_path() /
+            ("dicelab-check-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root_);
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  // A folder of 100000 trials of `setting` under the engine's law.
+  std::string simulated(const char* name, std::vector<const char*> setting) {
+    std::string folder = (root_ / name).string();
+    setting.insert(setting.begin(), "simulate");
+    for (const char* argument : {"--law", "engine", "--seed", "20261213",
+                                 "--trials", "100000", "--format", "csv",
+                                 "--data-dir"}) {
+      setting.push_back(argument);
+    }
+    setting.push_back(folder.c_str());
+    EXPECT_EQ(runWith(setting).status, ExitStatus::kDone);
+    return folder;
+  }
+  static std::string read(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+  // Puts `to` for `from` in the settings line of stat.dat (code page 932).
+  static void relabel(const std::string& folder, const std::string& from,
+                      const std::string& to) {
+    std::string stat = read(folder + "/stat.dat");
+    std::size_t at = stat.find(from);
+    ASSERT_NE(at, std::string::npos);
+    stat.replace(at, from.size(), to);
+    std::ofstream(folder + "/stat.dat", std::ios::binary) << stat;
+  }
+
+  std::filesystem::path root_;
+};
+
+const std::string kRuleOn = "/\x8F\x43\x90\xB3:1";
+const std::string kRuleOff = "/\x8F\x43\x90\xB3:0";
+
+TEST_F(CheckCommandTest, AMatchingRunAgrees) {
+  const std::vector<std::vector<const char*>> settings = {
+      {"4d6", "--extra", "1"},
+      {"4d6", "--extra", "1", "--rule"},
+      {"3d10"},
+      {"5d6", "--extra", "-1"},
+      {"4d6", "--extra", "3"}};  // critical: capacity errors are common
+  int index = 0;
+  for (const auto& setting : settings) {
+    std::string name = "run" + std::to_string(index++);
+    std::string folder = simulated(name.c_str(), setting);
+    Outcome check = runWith({"check", folder.c_str()});
+    EXPECT_EQ(check.status, ExitStatus::kDone) << check.out << check.err;
+    EXPECT_EQ(line(check.out, "verdict"),
+              "verdict          the run agrees with the exact law (p >= "
+              "0.001, |z| < 4)")
+        << check.out;
+    EXPECT_EQ(check.err, "");
+  }
+}
+
+TEST_F(CheckCommandTest, RuleOnDataAgainstTheRuleOffLawIsRejected) {
+  std::string folder = simulated("on", {"4d6", "--extra", "1", "--rule"});
+  relabel(folder, kRuleOn, kRuleOff);
+  Outcome check = runWith({"check", folder.c_str()});
+  EXPECT_EQ(check.status, ExitStatus::kDisagrees);
+  EXPECT_EQ(line(check.out, "verdict").substr(0, 61),
+            "verdict          the run does not agree with the exact law: p")
+      << check.out;
+  // And the other way round, with the text of each reason.
+  std::string off = simulated("off", {"4d6"});
+  relabel(off, kRuleOff, kRuleOn);
+  Outcome json = runWith({"check", off.c_str(), "--format", "json"});
+  EXPECT_EQ(json.status, ExitStatus::kDisagrees);
+  nlohmann::json report = nlohmann::json::parse(json.out);
+  EXPECT_EQ(report["agrees"], false);
+  EXPECT_LT(report["p_value"].get<double>(), 1e-3);
+  EXPECT_GE(std::abs(report["mean_z"].get<double>()), 4.0);
+  EXPECT_EQ(report["setting"]["rule"], true);
+  EXPECT_EQ(report["p_fail_observed"], nullptr);
+}
+
+TEST_F(CheckCommandTest, TheEnginesCorrectionsAreAppliedAndTold) {
+  // 2d100 played, entered as 2d250 with the rule answered 2 (off).
+  std::string folder = simulated("faces", {"2d100"});
+  relabel(folder, "2D100/", "2D250/");
+  relabel(folder, kRuleOff, "/\x8F\x43\x90\xB3:2");
+  Outcome check = runWith({"check", folder.c_str()});
+  EXPECT_EQ(check.status, ExitStatus::kDone) << check.out;
+  EXPECT_EQ(line(check.out, "corrections"),
+            "corrections      faces 250 played as 100; correction rule 2 "
+            "played as off (only 1 turns it on)");
+  EXPECT_EQ(line(check.out, "setting"),
+            "setting          2d100, no extra dice, correction rule off "
+            "(stat.dat: 2D250/追加:0/修正:2)");
+}
+
+TEST_F(CheckCommandTest, MachineFormats) {
+  std::string folder = simulated("formats", {"2d6", "--extra", "-1"});
+  Outcome json = runWith({"check", folder.c_str(), "--format", "json"});
+  nlohmann::json report = nlohmann::json::parse(json.out);
+  EXPECT_EQ(report["trials"], 100000);
+  // The engine's law makes faces 1 and 2 a little more likely.
+  EXPECT_NEAR(report["exact_mean"].get<double>(), 7.0, 1e-3);
+  EXPECT_NE(report["exact_mean"].get<double>(), 7.0);
+  EXPECT_EQ(report["p_fail_method"], "exact");
+  EXPECT_EQ(report["p_fail"], 0.0);
+  EXPECT_EQ(report["classes"].size(), 11u);
+  EXPECT_EQ(report["classes"][10][1], nullptr);
+  Outcome csv = runWith({"check", folder.c_str(), "--format", "csv"});
+  EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), "low,high,observed,expected");
+  EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 12);
+  EXPECT_NE(csv.out.find("\n12,,"), std::string::npos) << csv.out;
+}
+
+TEST_F(CheckCommandTest, UnusableFilesEndWithStatus2AndNameTheFile) {
+  std::string missing = (root_ / "nowhere").string();
+  Outcome none = runWith({"check", missing.c_str()});
+  EXPECT_EQ(none.status, ExitStatus::kUnusableInput);
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err, "dicelab: cannot open " + missing + "/stat.dat\n");
+
+  std::string folder = simulated("short", {"2d6"});
+  std::string data = read(folder + "/data.dat");
+  std::size_t half = 0;
+  for (int records = 0; records < 50000; ++records) half = data.find('\n', half) + 1;
+  std::ofstream(folder + "/data.dat", std::ios::binary) << data.substr(0, half);
+  Outcome shortData = runWith({"check", folder.c_str()});
+  EXPECT_EQ(shortData.status, ExitStatus::kUnusableInput);
+  EXPECT_EQ(shortData.err, "dicelab: " + folder +
+                               "/data.dat holds 50000 results where stat.dat "
+                               "counts 100000: the files are not from one "
+                               "finished run\n");
+}
+
+TEST_F(CheckCommandTest, TheCurrentFolderUnlessGiven) {
+  std::string folder = simulated("here", {"3d6"});
+  std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  Outcome check = runWith({"check"});
+  std::filesystem::current_path(before);
+  EXPECT_EQ(check.status, ExitStatus::kDone) << check.err;
+  EXPECT_EQ(line("\n" + check.out, "folder"), "folder           .");
+}
+
+}  // namespace
+}  // namespace dicelab

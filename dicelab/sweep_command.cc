@@ -1,0 +1,95 @@
+#include "dicelab/sweep_command.h"
+
+#include "dicelab/interrupt.h"
+#include "dicelab/shared_options.h"
+#include "dicelab/simulate_command.h"
+#include "dicelab/sweep_table.h"
+#include "dicelab/value_range.h"
+
+namespace dicelab {
+
+namespace {
+
+constexpr std::uint64_t kMaxTrials = 1000000000000;  // 10^12 per row
+
+}  // namespace
+
+SweepCommand::SweepCommand(CLI::App& app) {
+  command_ = app.add_subcommand(
+      "sweep",
+      "Tabulate mean, sd, median, P(fail) and rho across a grid of dice and "
+      "extra dice, exactly where practical and by simulation otherwise");
+  command_
+      ->add_option("--faces", faces_,
+                   "Faces of every die, from " + std::to_string(dice::kMinFaces) +
+                       " to " + std::to_string(dice::kMaxFaces))
+      ->type_name("F")
+      ->required()
+      ->check(CLI::Range(dice::kMinFaces, dice::kMaxFaces).description(""));
+  command_
+      ->add_option("--dice", dice_,
+                   "Dice: a range A..B or one number, from 0 to " +
+                       std::to_string(dice::kMaxDice))
+      ->type_name("A..B")
+      ->required();
+  command_
+      ->add_option("-e,--extra", extra_,
+                   "Extra dice per surviving group: a range C..D or one "
+                   "number, from -1 (one roll without matching) to F-2")
+      ->type_name("C..D")
+      ->capture_default_str();
+  command_->add_flag("-r,--rule", rule_,
+                     "The correction rule, in every setting where it can act");
+  addLawOption(*command_, &law_);
+  addFormatOption(*command_, &format_);
+  command_
+      ->add_option("-t,--trials", trials_,
+                   "Trials of every simulated row, from 1 to 10^12")
+      ->type_name("T")
+      ->capture_default_str();
+  command_
+      ->add_option("-s,--seed", seed_,
+                   "Seed of every simulated row, from 0 to 2^64-1; a fresh "
+                   "one from the system unless given")
+      ->type_name("S");
+}
+
+ExitStatus SweepCommand::run(ProgramStreams& streams) {
+  const std::string name = "dicelab sweep";
+  SweepRequest request;
+  request.faces = faces_;
+  request.rule = rule_;
+  request.law = law_;
+  std::string error;
+  if (!parseValueRange(dice_, "--dice", 0, dice::kMaxDice, &request.dice,
+                       &error) ||
+      !parseValueRange(extra_, "--extra", -1, faces_ - 2, &request.extra,
+                       &error) ||
+      !resolveCount("--trials", trials_, 1, kMaxTrials, &request.trials,
+                    &error) ||
+      (!seed_.empty() && !resolveCount("--seed", seed_, 0, UINT64_MAX,
+                                       &request.seed, &error))) {
+    reportUsageError(streams, name, error);
+    return ExitStatus::kUsageError;
+  }
+  if (seed_.empty()) request.seed = freshSeed(law_);
+  request.threads = availableCores();
+
+  const std::atomic<bool>& interrupted = catchInterrupt();
+  SweepTable table = computeSweep(request, interrupted);
+  releaseInterrupt();
+
+  // CSV has no room for the seed; a drawn one is told apart so that the
+  // table can be repeated.
+  if (seed_.empty() && format_ == OutputFormat::kCsv) {
+    streams.err << "dicelab: seed " << request.seed << "\n" << std::flush;
+  }
+  streams.out << formatSweep(table, format_) << std::flush;
+  if (!streams.out) {
+    reportFailure(streams, "the table could not be written to standard output");
+    return ExitStatus::kOutputFailed;
+  }
+  return table.interrupted ? ExitStatus::kInterrupted : ExitStatus::kDone;
+}
+
+}  // namespace dicelab

@@ -1,0 +1,41 @@
+// dicelab sweep: a table of the figures of every setting in a grid of dice
+// and extra dice, exact where that is practical, simulated otherwise.
+#ifndef DICELAB_SWEEP_COMMAND_H_
+#define DICELAB_SWEEP_COMMAND_H_
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <string>
+
+#include "dicelab/exit_status.h"
+#include "dicelab/law.h"
+#include "dicelab/output_format.h"
+#include "dicelab/program_streams.h"
+
+namespace dicelab {
+
+class SweepCommand {
+ public:
+  // Adds the subcommand and its options to `app`, which must outlive this.
+  explicit SweepCommand(CLI::App& app);
+
+  bool chosen() const { return command_->parsed(); }
+  // Checks the options, computes the rows, reports. Ctrl+C stops after the
+  // rows done so far, which are reported.
+  ExitStatus run(ProgramStreams& streams);
+
+ private:
+  CLI::App* command_;
+  std::int32_t faces_ = 6;
+  std::string dice_;
+  std::string extra_ = "0";
+  bool rule_ = false;
+  Law law_ = Law::kFair;
+  OutputFormat format_ = OutputFormat::kText;
+  std::string trials_ = "100_000";
+  std::string seed_;
+};
+
+}  // namespace dicelab
+
+#endif  // DICELAB_SWEEP_COMMAND_H_
