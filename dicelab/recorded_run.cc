@@ -117,8 +117,10 @@ bool readData(common::FileSystem& files, const std::string& path,
 bool readRecordedRun(common::FileSystem& files, const std::string& folder,
                      RecordedRun* run, std::string* error) {
   std::uint64_t count = 0;
-  return readStat(files, folder + "/stat.dat", run, &count, error) &&
-         readData(files, folder + "/data.dat", count, run, error);
+  std::string base =
+      folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  return readStat(files, base + "stat.dat", run, &count, error) &&
+         readData(files, base + "data.dat", count, run, error);
 }
 
 }  // namespace dicelab
