@@ -19,6 +19,8 @@ namespace {
 
 enum class LawOutcome { kReady, kOutOfReach, kInterrupted };
 
+constexpr double kAnnouncedSeconds = 2.0;
+
 // The law of a valid trial from the exact table: P(r, valid) and the mass
 // beyond the table, scaled to a total of 1.
 ReferenceLaw conditionedOnValid(const exact::ExactLaw& law) {
@@ -39,15 +41,24 @@ ReferenceLaw conditionedOnValid(const exact::ExactLaw& law) {
 // of valid trials: less than one capacity error expected in all.
 LawOutcome referenceLaw(const exact::Setting& setting,
                         const std::atomic<bool>& interrupted,
-                        std::uint64_t trials, ReferenceLaw* reference,
-                        CheckRecord* record, std::string* error) {
+                        std::uint64_t trials, ProgramStreams& streams,
+                        ReferenceLaw* reference, CheckRecord* record,
+                        std::string* error) {
   exact::Options options;
   options.cancel = &interrupted;
   auto closeEnough = [trials](exact::FailMethod method, double pFailHigh) {
     return method == exact::FailMethod::kExact ||
            pFailHigh * static_cast<double>(trials) < 1.0;
   };
-  if (!exact::estimateCost(setting, options).tooLarge()) {
+  exact::CostEstimate cost = exact::estimateCost(setting, options);
+  if (!cost.tooLarge()) {
+    // Never a silent wait: a long computation is announced.
+    if (cost.seconds >= kAnnouncedSeconds) {
+      streams.err << "dicelab: computing the exact law of "
+                  << settingName(record->played) << ", about "
+                  << formatSignificant(cost.seconds, 1) << " s\n"
+                  << std::flush;
+    }
     std::optional<exact::ExactLaw> law = exact::computeExactLaw(setting, options);
     if (!law) return LawOutcome::kInterrupted;
     record->failure = {law->failMethod == exact::FailMethod::kExact,
@@ -123,7 +134,7 @@ ExitStatus CheckCommand::run(ProgramStreams& streams) {
   const std::atomic<bool>& interrupted = catchInterrupt();
   ReferenceLaw law;
   LawOutcome outcome = referenceLaw(setting, interrupted, run.results.total(),
-                                    &law, &record, &error);
+                                    streams, &law, &record, &error);
   releaseInterrupt();
   if (outcome == LawOutcome::kInterrupted) {
     reportFailure(streams, "interrupted before the exact law was complete");

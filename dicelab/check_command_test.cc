@@ -9,26 +9,11 @@
 #include <sstream>
 #include <vector>
 
-#include "dicelab/dicelab_main.h"
+#include "dicelab/testing/command_run.h"
 
 namespace dicelab {
 namespace {
 
-struct Outcome {
-  ExitStatus status;
-  std::string out;
-  std::string err;
-};
-
-Outcome runWith(std::vector<const char*> arguments) {
-  arguments.insert(arguments.begin(), "dicelab");
-  std::ostringstream out;
-  std::ostringstream err;
-  ProgramStreams streams{out, err, 0};
-  ExitStatus status = runDicelab(static_cast<int>(arguments.size()),
-                                 arguments.data(), streams);
-  return {status, out.str(), err.str()};
-}
 
 std::string line(const std::string& text, const std::string& label) {
   std::size_t at = text.find("\n" + label);
@@ -47,7 +32,7 @@ class CheckCommandTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(root_); }
 
   // A folder of 100000 trials of `setting` under the engine's law.
-  std::string simulated(const char* name, std::vector<const char*> setting) {
+  std::string simulated(const char* name, std::vector<std::string> setting) {
     std::string folder = (root_ / name).string();
     setting.insert(setting.begin(), "simulate");
     for (const char* argument : {"--law", "engine", "--seed", "20261213",
@@ -56,7 +41,7 @@ class CheckCommandTest : public ::testing::Test {
       setting.push_back(argument);
     }
     setting.push_back(folder.c_str());
-    EXPECT_EQ(runWith(setting).status, ExitStatus::kDone);
+    EXPECT_EQ(runDicelabWith(setting).status, ExitStatus::kDone);
     return folder;
   }
   static std::string read(const std::string& path) {
@@ -80,7 +65,7 @@ const std::string kRuleOn = "/\x8F\x43\x90\xB3:1";
 const std::string kRuleOff = "/\x8F\x43\x90\xB3:0";
 
 TEST_F(CheckCommandTest, AMatchingRunAgrees) {
-  const std::vector<std::vector<const char*>> settings = {
+  const std::vector<std::vector<std::string>> settings = {
       {"4d6", "--extra", "1"},
       {"4d6", "--extra", "1", "--rule"},
       {"3d10"},
@@ -90,7 +75,7 @@ TEST_F(CheckCommandTest, AMatchingRunAgrees) {
   for (const auto& setting : settings) {
     std::string name = "run" + std::to_string(index++);
     std::string folder = simulated(name.c_str(), setting);
-    Outcome check = runWith({"check", folder.c_str()});
+    CommandOutcome check = runDicelabWith({"check", folder.c_str()});
     EXPECT_EQ(check.status, ExitStatus::kDone) << check.out << check.err;
     EXPECT_EQ(line(check.out, "verdict"),
               "verdict          the run agrees with the exact law (p >= "
@@ -103,7 +88,7 @@ TEST_F(CheckCommandTest, AMatchingRunAgrees) {
 TEST_F(CheckCommandTest, RuleOnDataAgainstTheRuleOffLawIsRejected) {
   std::string folder = simulated("on", {"4d6", "--extra", "1", "--rule"});
   relabel(folder, kRuleOn, kRuleOff);
-  Outcome check = runWith({"check", folder.c_str()});
+  CommandOutcome check = runDicelabWith({"check", folder.c_str()});
   EXPECT_EQ(check.status, ExitStatus::kDisagrees);
   EXPECT_EQ(line(check.out, "verdict").substr(0, 61),
             "verdict          the run does not agree with the exact law: p")
@@ -111,7 +96,7 @@ TEST_F(CheckCommandTest, RuleOnDataAgainstTheRuleOffLawIsRejected) {
   // And the other way round, with the text of each reason.
   std::string off = simulated("off", {"4d6"});
   relabel(off, kRuleOff, kRuleOn);
-  Outcome json = runWith({"check", off.c_str(), "--format", "json"});
+  CommandOutcome json = runDicelabWith({"check", off.c_str(), "--format", "json"});
   EXPECT_EQ(json.status, ExitStatus::kDisagrees);
   nlohmann::json report = nlohmann::json::parse(json.out);
   EXPECT_EQ(report["agrees"], false);
@@ -126,7 +111,7 @@ TEST_F(CheckCommandTest, TheEnginesCorrectionsAreAppliedAndTold) {
   std::string folder = simulated("faces", {"2d100"});
   relabel(folder, "2D100/", "2D250/");
   relabel(folder, kRuleOff, "/\x8F\x43\x90\xB3:2");
-  Outcome check = runWith({"check", folder.c_str()});
+  CommandOutcome check = runDicelabWith({"check", folder.c_str()});
   EXPECT_EQ(check.status, ExitStatus::kDone) << check.out;
   EXPECT_EQ(line(check.out, "corrections"),
             "corrections      faces 250 played as 100; correction rule 2 "
@@ -138,7 +123,7 @@ TEST_F(CheckCommandTest, TheEnginesCorrectionsAreAppliedAndTold) {
 
 TEST_F(CheckCommandTest, MachineFormats) {
   std::string folder = simulated("formats", {"2d6", "--extra", "-1"});
-  Outcome json = runWith({"check", folder.c_str(), "--format", "json"});
+  CommandOutcome json = runDicelabWith({"check", folder.c_str(), "--format", "json"});
   nlohmann::json report = nlohmann::json::parse(json.out);
   EXPECT_EQ(report["trials"], 100000);
   // The engine's law makes faces 1 and 2 a little more likely.
@@ -148,7 +133,7 @@ TEST_F(CheckCommandTest, MachineFormats) {
   EXPECT_EQ(report["p_fail"], 0.0);
   EXPECT_EQ(report["classes"].size(), 11u);
   EXPECT_EQ(report["classes"][10][1], nullptr);
-  Outcome csv = runWith({"check", folder.c_str(), "--format", "csv"});
+  CommandOutcome csv = runDicelabWith({"check", folder.c_str(), "--format", "csv"});
   EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')), "low,high,observed,expected");
   EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 12);
   EXPECT_NE(csv.out.find("\n12,,"), std::string::npos) << csv.out;
@@ -156,7 +141,7 @@ TEST_F(CheckCommandTest, MachineFormats) {
 
 TEST_F(CheckCommandTest, UnusableFilesEndWithStatus2AndNameTheFile) {
   std::string missing = (root_ / "nowhere").string();
-  Outcome none = runWith({"check", missing.c_str()});
+  CommandOutcome none = runDicelabWith({"check", missing.c_str()});
   EXPECT_EQ(none.status, ExitStatus::kUnusableInput);
   EXPECT_EQ(none.out, "");
   EXPECT_EQ(none.err, "dicelab: cannot open " + missing + "/stat.dat\n");
@@ -166,7 +151,7 @@ TEST_F(CheckCommandTest, UnusableFilesEndWithStatus2AndNameTheFile) {
   std::size_t half = 0;
   for (int records = 0; records < 50000; ++records) half = data.find('\n', half) + 1;
   std::ofstream(folder + "/data.dat", std::ios::binary) << data.substr(0, half);
-  Outcome shortData = runWith({"check", folder.c_str()});
+  CommandOutcome shortData = runDicelabWith({"check", folder.c_str()});
   EXPECT_EQ(shortData.status, ExitStatus::kUnusableInput);
   EXPECT_EQ(shortData.err, "dicelab: " + folder +
                                "/data.dat holds 50000 results where stat.dat "
@@ -178,7 +163,7 @@ TEST_F(CheckCommandTest, TheCurrentFolderUnlessGiven) {
   std::string folder = simulated("here", {"3d6"});
   std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(folder);
-  Outcome check = runWith({"check"});
+  CommandOutcome check = runDicelabWith({"check"});
   std::filesystem::current_path(before);
   EXPECT_EQ(check.status, ExitStatus::kDone) << check.err;
   EXPECT_EQ(line("\n" + check.out, "folder"), "folder           .");

@@ -49,7 +49,13 @@ std::string correctionsText(const CheckRecord& record) {
   return text;
 }
 
+// A p-value below the smallest double comes back as 0.
+std::string pValueText(double p) {
+  return p == 0.0 ? "below 1e-300" : formatSignificant(p, 3);
+}
+
 std::string failureText(const FailureFigures& failure) {
+  if (failure.exact && failure.high == 0.0) return "0";
   if (failure.exact) return formatSignificant(failure.high, 4);
   return "between " + formatSignificant(failure.low, 3) + " and " +
          formatSignificant(failure.high, 3);
@@ -68,7 +74,8 @@ std::string verdictText(const CheckRecord& record) {
     reasons += (reasons.empty() ? "" : "; ") + reason;
   };
   if (a.pValue && *a.pValue < kMinPValue) {
-    add("p = " + formatSignificant(*a.pValue, 2) + " < 0.001");
+    add("p " + std::string(*a.pValue == 0.0 ? "" : "= ") +
+        pValueText(*a.pValue) + (*a.pValue == 0.0 ? "" : " < 0.001"));
   }
   if (!(std::abs(a.meanZ) < kMaxMeanZ)) {
     add("|z| = " + formatFixed(std::abs(a.meanZ), 2) + " >= 4");
@@ -107,7 +114,8 @@ std::string formatCheckText(const CheckRecord& record) {
                 std::to_string(a.degreesOfFreedom) + " degrees of freedom (" +
                 std::to_string(a.classes.size()) + " classes of " +
                 formatShortest(kMinExpectedCount) +
-                " or more expected): p = " + formatSignificant(*a.pValue, 3);
+                " or more expected): p " +
+                (*a.pValue == 0.0 ? "" : "= ") + pValueText(*a.pValue);
   }
   addReportLine(&text, "chi-square", chiSquare);
   addReportLine(&text, "capacity error",

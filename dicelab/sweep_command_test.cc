@@ -5,30 +5,15 @@
 #include <sstream>
 #include <vector>
 
-#include "dicelab/dicelab_main.h"
+#include "dicelab/testing/command_run.h"
 
 namespace dicelab {
 namespace {
 
-struct Outcome {
-  ExitStatus status;
-  std::string out;
-  std::string err;
-};
-
-Outcome runWith(std::vector<const char*> arguments) {
-  arguments.insert(arguments.begin(), "dicelab");
-  std::ostringstream out;
-  std::ostringstream err;
-  ProgramStreams streams{out, err, 0};
-  ExitStatus status = runDicelab(static_cast<int>(arguments.size()),
-                                 arguments.data(), streams);
-  return {status, out.str(), err.str()};
-}
 
 TEST(SweepCommandTest, UsageErrorsRunNothing) {
   struct Row {
-    std::vector<const char*> arguments;
+    std::vector<std::string> arguments;
     const char* firstLine;
   };
   const Row rows[] = {
@@ -48,7 +33,7 @@ TEST(SweepCommandTest, UsageErrorsRunNothing) {
        "'0'"},
   };
   for (const Row& row : rows) {
-    Outcome run = runWith(row.arguments);
+    CommandOutcome run = runDicelabWith(row.arguments);
     EXPECT_EQ(run.status, ExitStatus::kUsageError) << row.firstLine;
     EXPECT_EQ(run.out, "") << row.firstLine;
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), row.firstLine);
@@ -58,7 +43,7 @@ TEST(SweepCommandTest, UsageErrorsRunNothing) {
 // Without extra dice the means are rationals: 2d6 42/5, with the rule
 // 1211/90, 4d6 4572/215.
 TEST(SweepCommandTest, ExactRowsGiveTheRationalMeans) {
-  Outcome off = runWith({"sweep", "--faces", "6", "--dice", "2..4", "--extra",
+  CommandOutcome off = runDicelabWith({"sweep", "--faces", "6", "--dice", "2..4", "--extra",
                          "0", "--format", "json", "--seed", "1"});
   ASSERT_EQ(off.status, ExitStatus::kDone) << off.err;
   nlohmann::json table = nlohmann::json::parse(off.out);
@@ -70,7 +55,7 @@ TEST(SweepCommandTest, ExactRowsGiveTheRationalMeans) {
   EXPECT_EQ(table["rows"][0]["p_fail"], 0.0);
   EXPECT_NEAR(table["rows"][0]["rho"].get<double>(), 1.0 / 6, 1e-14);
 
-  Outcome on = runWith({"sweep", "--faces", "6", "--dice", "2", "--rule",
+  CommandOutcome on = runDicelabWith({"sweep", "--faces", "6", "--dice", "2", "--rule",
                         "--format", "csv", "--seed", "1"});
   EXPECT_EQ(on.out.substr(0, on.out.find('\n')),
             "faces,dice,extra,rule,law,method,mean,sd,median,p_fail,rho");
@@ -80,11 +65,11 @@ TEST(SweepCommandTest, ExactRowsGiveTheRationalMeans) {
 }
 
 TEST(SweepCommandTest, CriticalAndNearCriticalRowsAreSimulatedAndRepeat) {
-  std::vector<const char*> arguments = {
+  std::vector<std::string> arguments = {
       "sweep", "--faces", "6", "--dice", "2..3", "--extra", "1..3",
       "--trials", "3000", "--seed", "99", "--format", "csv"};
-  Outcome first = runWith(arguments);
-  Outcome second = runWith(arguments);
+  CommandOutcome first = runDicelabWith(arguments);
+  CommandOutcome second = runDicelabWith(arguments);
   ASSERT_EQ(first.status, ExitStatus::kDone) << first.err;
   EXPECT_EQ(first.out, second.out);
   EXPECT_EQ(first.err, "");  // the seed was given
@@ -109,7 +94,7 @@ TEST(SweepCommandTest, CriticalAndNearCriticalRowsAreSimulatedAndRepeat) {
 }
 
 TEST(SweepCommandTest, TextTableAndADrawnSeedForCsv) {
-  Outcome text = runWith({"sweep", "--faces", "6", "--dice", "0..1", "--extra",
+  CommandOutcome text = runDicelabWith({"sweep", "--faces", "6", "--dice", "0..1", "--extra",
                           "-1..0", "--seed", "5", "--trials", "1e3"});
   EXPECT_EQ(text.out,
             "d6, 0..1 dice, -1..0 extra dice, correction rule off, fair dice\n"
@@ -119,7 +104,7 @@ TEST(SweepCommandTest, TextTableAndADrawnSeedForCsv) {
             "    6     0      0     0  fair  exact          0       0       0       0    0\n"
             "    6     1     -1     0  fair  exact   3.500000  1.7078       4       0    0\n"
             "    6     1      0     0  fair  exact   3.500000  1.7078       4       0    0\n");
-  Outcome csv = runWith({"sweep", "--faces", "6", "--dice", "1", "--format", "csv"});
+  CommandOutcome csv = runDicelabWith({"sweep", "--faces", "6", "--dice", "1", "--format", "csv"});
   EXPECT_EQ(csv.err.substr(0, 14), "dicelab: seed ");
 }
 
