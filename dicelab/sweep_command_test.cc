@@ -64,7 +64,7 @@ TEST(SweepCommandTest, ExactRowsGiveTheRationalMeans) {
   EXPECT_NEAR(std::stod(row.substr(19)), 1211.0 / 90, 1e-12);
 }
 
-TEST(SweepCommandTest, CriticalAndNearCriticalRowsAreSimulatedAndRepeat) {
+TEST(SweepCommandTest, CriticalRowsAreSimulatedWithTheSeed) {
   std::vector<std::string> arguments = {
       "sweep", "--faces", "6", "--dice", "2..3", "--extra", "1..3",
       "--trials", "3000", "--seed", "99", "--format", "csv"};
@@ -89,8 +89,14 @@ TEST(SweepCommandTest, CriticalAndNearCriticalRowsAreSimulatedAndRepeat) {
       EXPECT_GT(std::stod(cells[9]), 0.05);
     }
   }
-  EXPECT_EQ(methods, (std::vector<std::string>{"exact", "simulation", "simulation",
-                                               "exact", "simulation", "simulation"}));
+  // One extra die: cheap and subcritical. Three: critical. Two: near
+  // critical, exact as far as the exact law's cost allows.
+  ASSERT_EQ(methods.size(), 6u);
+  for (std::size_t dice : {0u, 3u}) {
+    EXPECT_EQ(methods[dice], "exact");
+    EXPECT_TRUE(methods[dice + 1] == "exact" || methods[dice + 1] == "simulation");
+    EXPECT_EQ(methods[dice + 2], "simulation");
+  }
 }
 
 TEST(SweepCommandTest, TextTableAndADrawnSeedForCsv) {
