@@ -2,10 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include "dicelab/check_command.h"
 #include "dicelab/command_line_words.h"
 #include "dicelab/exact_command.h"
 #include "dicelab/plot_command.h"
-#include "dicelab/check_command.h"
 #include "dicelab/simulate_command.h"
 #include "dicelab/sweep_command.h"
 #include "dicelab/translation.h"
