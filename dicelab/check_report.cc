@@ -6,6 +6,7 @@
 #include "dicelab/dice_notation.h"
 #include "dicelab/number_format.h"
 #include "dicelab/report_line.h"
+#include "dicelab/simulation_report.h"
 
 namespace dicelab {
 

@@ -83,21 +83,4 @@ std::string settingName(const dice::EngineSettings& settings) {
   return name;
 }
 
-std::string describeSetting(const dice::EngineSettings& settings) {
-  std::string dice = fmt::format("{}d{}", settings.diceCount, settings.faces);
-  if (settings.extraDice < 0) {
-    return trFormat("{}, one roll without matching", dice);
-  }
-  std::string extra =
-      settings.extraDice == 0
-          ? std::string(tr("no extra dice"))
-          : trPluralFormat("{} extra die per surviving group",
-                           "{} extra dice per surviving group",
-                           static_cast<unsigned long>(settings.extraDice),
-                           settings.extraDice);
-  return settings.correctionRule
-             ? trFormat("{}, {}, correction rule on", dice, extra)
-             : trFormat("{}, {}, correction rule off", dice, extra);
-}
-
 }  // namespace dicelab

@@ -32,10 +32,6 @@ bool correctionRuleApplies(std::int32_t diceCount, std::int32_t faces,
 // "4d6", "4d6 +1", "4d6 +1 rule", "4d6 no matching": the short name of a setting in reports.
 std::string settingName(const dice::EngineSettings& settings);
 
-// The setting in words for a report: "4d6, 1 extra die per surviving group,
-// correction rule off", "3d6, one roll without matching".
-std::string describeSetting(const dice::EngineSettings& settings);
-
 }  // namespace dicelab
 
 #endif  // DICELAB_DICE_NOTATION_H_
