@@ -34,4 +34,11 @@ std::vector<SettingCorrection> correctSettings(EngineSettings& settings) {
   return corrections;
 }
 
+bool correctionRuleApplies(std::int32_t diceCount, std::int32_t faces,
+                           std::int32_t extraDice) {
+  // With more dice than faces the first roll always holds a group, and
+  // without matching there is nothing to correct.
+  return diceCount <= faces && extraDice >= 0;
+}
+
 }  // namespace dice

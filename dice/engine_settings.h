@@ -40,6 +40,10 @@ enum class SettingRule {
   kExtraDiceAboveMax,  // extra dice above faces - 2 become faces - 2
 };
 
+// Whether the correction rule can change a trial of this setting.
+bool correctionRuleApplies(std::int32_t diceCount, std::int32_t faces,
+                           std::int32_t extraDice);
+
 struct SettingCorrection {
   SettingRule rule;
   std::int32_t oldValue;

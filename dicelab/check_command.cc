@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "common/file_system.h"
-#include "dicelab/agreement_check.h"
 #include "dicelab/check_report.h"
 #include "dicelab/dice_notation.h"
 #include "dicelab/interrupt.h"
@@ -12,6 +11,9 @@
 #include "dicelab/recorded_run.h"
 #include "dicelab/shared_options.h"
 #include "exact/exact_law.h"
+#include "study/agreement_check.h"
+#include "study/exact_setting.h"
+#include "study/reference_law.h"
 
 namespace dicelab {
 
@@ -21,35 +23,16 @@ enum class LawOutcome { kReady, kOutOfReach, kInterrupted };
 
 constexpr double kAnnouncedSeconds = 2.0;
 
-// The law of a valid trial from the exact table: P(r, valid) and the mass
-// beyond the table, scaled to a total of 1.
-ReferenceLaw conditionedOnValid(const exact::ExactLaw& law) {
-  ReferenceLaw reference;
-  reference.firstResult = law.firstResult;
-  double total = law.droppedTail;
-  for (double p : law.probability) total += p;
-  reference.probability.reserve(law.probability.size());
-  for (double p : law.probability) reference.probability.push_back(p / total);
-  reference.beyond = law.droppedTail / total;
-  reference.mean = law.mean;
-  reference.sd = law.sd;
-  return reference;
-}
-
 // The law a run of `trials` valid trials is checked against. A law without
 // the capacity limit serves only while the run cannot tell it from the law
 // of valid trials: less than one capacity error expected in all.
 LawOutcome referenceLaw(const exact::Setting& setting,
                         const std::atomic<bool>& interrupted,
                         std::uint64_t trials, ProgramStreams& streams,
-                        ReferenceLaw* reference, CheckRecord* record,
+                        study::ReferenceLaw* reference, CheckRecord* record,
                         std::string* error) {
   exact::Options options;
   options.cancel = &interrupted;
-  auto closeEnough = [trials](exact::FailMethod method, double pFailHigh) {
-    return method == exact::FailMethod::kExact ||
-           pFailHigh * static_cast<double>(trials) < 1.0;
-  };
   exact::CostEstimate cost = exact::estimateCost(setting, options);
   if (!cost.tooLarge()) {
     // Never a silent wait: a long computation is announced.
@@ -66,8 +49,8 @@ LawOutcome referenceLaw(const exact::Setting& setting,
     if (law->failMethod == exact::FailMethod::kExact) {
       record->failure.low = record->failure.high = law->pFail;
     }
-    if (closeEnough(law->failMethod, law->pFailHigh)) {
-      *reference = conditionedOnValid(*law);
+    if (study::standsForValidTrials(law->failMethod, law->pFailHigh, trials)) {
+      *reference = study::conditionedOnValid(*law);
       record->exactMean = law->mean;
       record->exactSd = law->sd;
       return LawOutcome::kReady;
@@ -76,7 +59,8 @@ LawOutcome referenceLaw(const exact::Setting& setting,
     exact::CheapFigures cheap = exact::cheapFigures(setting, options);
     record->failure = {false, cheap.pFailLow, cheap.pFailHigh};
     if (std::isfinite(cheap.mean) &&
-        closeEnough(exact::FailMethod::kBounds, cheap.pFailHigh)) {
+        study::standsForValidTrials(exact::FailMethod::kBounds, cheap.pFailHigh,
+                                    trials)) {
       record->tableCompared = false;
       reference->mean = record->exactMean = cheap.mean;
       reference->sd = record->exactSd = cheap.sd;
@@ -125,14 +109,13 @@ ExitStatus CheckCommand::run(ProgramStreams& streams) {
   record.corrections = dice::correctSettings(record.played);
   record.played.correctionRule =
       record.played.correctionRule &&
-      correctionRuleApplies(record.played.diceCount, record.played.faces,
-                            record.played.extraDice);
-  exact::Setting setting{record.played.faces, record.played.diceCount,
-                         record.played.extraDice, record.played.correctionRule,
-                         exact::FaceLaw::kEngine};
+      dice::correctionRuleApplies(record.played.diceCount, record.played.faces,
+                                  record.played.extraDice);
+  const exact::Setting setting =
+      study::exactSetting(record.played, study::Law::kEngine);
 
   const std::atomic<bool>& interrupted = catchInterrupt();
-  ReferenceLaw law;
+  study::ReferenceLaw law;
   LawOutcome outcome = referenceLaw(setting, interrupted, run.results.total(),
                                     streams, &law, &record, &error);
   releaseInterrupt();
@@ -144,7 +127,7 @@ ExitStatus CheckCommand::run(ProgramStreams& streams) {
     reportFailure(streams, error);
     return ExitStatus::kUnusableInput;
   }
-  record.agreement = checkAgreement(run.results, law);
+  record.agreement = study::checkAgreement(run.results, law);
 
   streams.out << formatCheckReport(record, format_) << std::flush;
   if (!streams.out) {

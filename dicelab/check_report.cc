@@ -65,7 +65,7 @@ std::string failureText(const FailureFigures& failure) {
 }  // namespace
 
 std::string verdictText(const CheckRecord& record) {
-  const Agreement& a = record.agreement;
+  const study::Agreement& a = record.agreement;
   if (a.agrees) {
     return std::string("the run agrees with the exact law (") +
            (a.pValue ? "p >= 0.001, " : "") + "|z| < 4)";
@@ -74,11 +74,11 @@ std::string verdictText(const CheckRecord& record) {
   auto add = [&reasons](const std::string& reason) {
     reasons += (reasons.empty() ? "" : "; ") + reason;
   };
-  if (a.pValue && *a.pValue < kMinPValue) {
+  if (a.pValue && *a.pValue < study::kMinPValue) {
     add("p " + std::string(*a.pValue == 0.0 ? "" : "= ") +
         pValueText(*a.pValue) + (*a.pValue == 0.0 ? "" : " < 0.001"));
   }
-  if (!(std::abs(a.meanZ) < kMaxMeanZ)) {
+  if (!(std::abs(a.meanZ) < study::kMaxMeanZ)) {
     add("|z| = " + formatFixed(std::abs(a.meanZ), 2) + " >= 4");
   }
   if (a.ruledOut > 0) {
@@ -90,7 +90,7 @@ std::string verdictText(const CheckRecord& record) {
 }
 
 std::string formatCheckText(const CheckRecord& record) {
-  const Agreement& a = record.agreement;
+  const study::Agreement& a = record.agreement;
   std::string text;
   addReportLine(&text, "folder", record.folder);
   addReportLine(&text, "setting",
@@ -109,14 +109,14 @@ std::string formatCheckText(const CheckRecord& record) {
     chiSquare = "not made: the exact table of this setting is out of reach";
   } else if (!a.pValue) {
     chiSquare = "not made: too few trials for two classes of " +
-                formatShortest(kMinExpectedCount) + " expected";
+                formatShortest(study::kMinExpectedCount) + " expected";
   } else {
     chiSquare = formatFixed(a.chiSquare, 2) + " on " +
                 std::to_string(a.degreesOfFreedom) + " degrees of freedom (" +
                 std::to_string(a.classes.size()) + " classes of " +
-                formatShortest(kMinExpectedCount) +
-                " or more expected): p " +
-                (*a.pValue == 0.0 ? "" : "= ") + pValueText(*a.pValue);
+                formatShortest(study::kMinExpectedCount) +
+                " or more expected): p " + (*a.pValue == 0.0 ? "" : "= ") +
+                pValueText(*a.pValue);
   }
   addReportLine(&text, "chi-square", chiSquare);
   addReportLine(&text, "capacity error",
@@ -128,7 +128,7 @@ std::string formatCheckText(const CheckRecord& record) {
 }
 
 std::string formatCheckJson(const CheckRecord& record) {
-  const Agreement& a = record.agreement;
+  const study::Agreement& a = record.agreement;
   using Json = nlohmann::ordered_json;
   Json report;
   report["folder"] = record.folder;
@@ -158,7 +158,7 @@ std::string formatCheckJson(const CheckRecord& record) {
       a.pValue ? Json(a.degreesOfFreedom) : Json(nullptr);
   report["p_value"] = a.pValue ? Json(*a.pValue) : Json(nullptr);
   Json classes = Json::array();
-  for (const ResultClass& c : a.classes) {
+  for (const study::ResultClass& c : a.classes) {
     classes.push_back({c.low, c.high ? Json(*c.high) : Json(nullptr),
                        c.observed, c.expected});
   }
@@ -176,7 +176,7 @@ std::string formatCheckJson(const CheckRecord& record) {
 
 std::string formatCheckCsv(const CheckRecord& record) {
   std::string text = "low,high,observed,expected\n";
-  for (const ResultClass& c : record.agreement.classes) {
+  for (const study::ResultClass& c : record.agreement.classes) {
     text += std::to_string(c.low) + "," +
             (c.high ? std::to_string(*c.high) : std::string()) + "," +
             std::to_string(c.observed) + "," + formatShortest(c.expected) +

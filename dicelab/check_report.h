@@ -8,8 +8,8 @@
 
 #include "dice/engine_settings.h"
 #include "dice/result_files.h"
-#include "dicelab/agreement_check.h"
 #include "dicelab/output_format.h"
+#include "study/agreement_check.h"
 
 namespace dicelab {
 
@@ -30,7 +30,7 @@ struct CheckRecord {
   double exactMean = 0.0;  // of a valid trial
   double exactSd = 0.0;
   FailureFigures failure;
-  Agreement agreement;
+  study::Agreement agreement;
 };
 
 // "the run agrees with the exact law (p >= 0.001, |z| < 4)" or "the run

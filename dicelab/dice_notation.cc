@@ -24,13 +24,6 @@ bool readCount(std::string_view text, std::int64_t* value) {
 
 }  // namespace
 
-bool correctionRuleApplies(std::int32_t diceCount, std::int32_t faces,
-                           std::int32_t extraDice) {
-  // With more dice than faces the first roll always holds a group, and
-  // without matching there is nothing to correct.
-  return diceCount <= faces && extraDice >= 0;
-}
-
 bool parseSetting(std::string_view diceAndFaces, std::int32_t extraDice,
                   bool correctionRule, dice::EngineSettings* settings,
                   std::string* error) {
@@ -65,9 +58,9 @@ bool parseSetting(std::string_view diceAndFaces, std::int32_t extraDice,
   settings->faces = static_cast<std::int32_t>(faces);
   settings->extraDice = extraDice;
   settings->correctionRule =
-      correctionRule && correctionRuleApplies(settings->diceCount,
-                                              settings->faces,
-                                              settings->extraDice);
+      correctionRule &&
+      dice::correctionRuleApplies(settings->diceCount, settings->faces,
+                                  settings->extraDice);
   return true;
 }
 

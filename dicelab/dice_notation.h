@@ -25,10 +25,6 @@ bool parseSetting(std::string_view diceAndFaces, std::int32_t extraDice,
                   bool correctionRule, dice::EngineSettings* settings,
                   std::string* error);
 
-// Whether the correction rule can change a trial of this setting.
-bool correctionRuleApplies(std::int32_t diceCount, std::int32_t faces,
-                           std::int32_t extraDice);
-
 // "4d6", "4d6 +1", "4d6 +1 rule", "4d6 no matching": the short name of a setting in reports.
 std::string settingName(const dice::EngineSettings& settings);
 

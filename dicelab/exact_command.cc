@@ -12,6 +12,7 @@
 #include "dicelab/number_format.h"
 #include "dicelab/text_columns.h"
 #include "dicelab/translation.h"
+#include "study/exact_setting.h"
 
 namespace dicelab {
 
@@ -63,12 +64,6 @@ class ComputeProgress {
   bool shown_ = false;
 };
 
-exact::Setting exactSetting(const dice::EngineSettings& settings, Law law) {
-  return exact::Setting{settings.faces, settings.diceCount, settings.extraDice,
-                        settings.correctionRule,
-                        law == Law::kEngine ? exact::FaceLaw::kEngine : exact::FaceLaw::kFair};
-}
-
 bool writeOut(ProgramStreams& streams, const std::string& text) {
   streams.out << text << std::flush;
   if (streams.out) return true;
@@ -114,7 +109,7 @@ ExitStatus ExactCommand::run(ProgramStreams& streams) {
                      "--plot needs a file: standard output takes the report");
     return ExitStatus::kUsageError;
   }
-  const exact::Setting setting = exactSetting(settings, law_);
+  const exact::Setting setting = study::exactSetting(settings, law_);
   exact::Options options;
   options.tailEps = tailEps_;
 
@@ -147,9 +142,10 @@ ExitStatus ExactCommand::run(ProgramStreams& streams) {
   }
   bool written = true;
   if (!plotFile_.empty()) {
-    written = writeChart(
-        chartOfLaw(*law, settingName(settings) + ": exact law, " + lawDice(law_)),
-        plotFile_, streams);
+    written =
+        writeChart(chartOfLaw(*law, settingName(settings) + ": exact law, " +
+                                        study::lawDice(law_)),
+                   plotFile_, streams);
   }
   const ExactRecord record{settings, law_, tailEps_, std::move(*law)};
   written = writeOut(streams, formatExactReport(record, format_)) && written;

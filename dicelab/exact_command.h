@@ -8,10 +8,10 @@
 #include <string>
 
 #include "dicelab/exit_status.h"
-#include "dicelab/law.h"
 #include "dicelab/output_format.h"
 #include "dicelab/program_streams.h"
 #include "dicelab/shared_options.h"
+#include "study/law.h"
 
 namespace dicelab {
 
@@ -28,7 +28,7 @@ class ExactCommand {
  private:
   CLI::App* command_;
   SettingOptions setting_;
-  Law law_ = Law::kFair;
+  study::Law law_ = study::Law::kFair;
   OutputFormat format_ = OutputFormat::kText;
   double tailEps_ = 1e-12;
   std::string plotFile_;

@@ -31,8 +31,8 @@ void addLine(std::string* text, const char* label, const std::string& value) {
   *text += padToColumns(label, 17) + value + "\n";
 }
 
-std::string describeLaw(Law law) {
-  return law == Law::kFair
+std::string describeLaw(study::Law law) {
+  return law == study::Law::kFair
              ? tr("fair (every face 1/F)")
              : tr("engine (dicetrial's generator: draw % F + 1 over 0..32767)");
 }
@@ -146,7 +146,7 @@ std::string formatExactJson(const ExactRecord& record) {
   const exact::ExactLaw& law = record.result;
   nlohmann::ordered_json report;
   report["setting"] = settingJson(record.settings);
-  report["law"] = lawName(record.law);
+  report["law"] = study::lawName(record.law);
   report["computed"] = true;
   report["basis"] = law.basis == exact::Basis::kValidTrials ? "valid" : "without_limit";
   report["mean"] = jsonNumber(law.mean);
@@ -202,8 +202,10 @@ std::string formatExactReport(const ExactRecord& record, OutputFormat format) {
   return formatExactText(record);
 }
 
-std::string formatCheapReport(const dice::EngineSettings& settings, Law law,
-                              const exact::CheapFigures& figures, OutputFormat format) {
+std::string formatCheapReport(const dice::EngineSettings& settings,
+                              study::Law law,
+                              const exact::CheapFigures& figures,
+                              OutputFormat format) {
   const char* method = methodName(figures.failMethod);
   if (format == OutputFormat::kText) {
     std::string text;
@@ -220,7 +222,7 @@ std::string formatCheapReport(const dice::EngineSettings& settings, Law law,
   }
   nlohmann::ordered_json report;
   report["setting"] = settingJson(settings);
-  report["law"] = lawName(law);
+  report["law"] = study::lawName(law);
   report["computed"] = false;
   report["mean"] = jsonNumber(figures.mean);
   report["sd"] = jsonNumber(figures.sd);

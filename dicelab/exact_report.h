@@ -11,15 +11,15 @@
 #include <string>
 
 #include "dice/engine_settings.h"
-#include "dicelab/law.h"
 #include "dicelab/output_format.h"
 #include "exact/exact_law.h"
+#include "study/law.h"
 
 namespace dicelab {
 
 struct ExactRecord {
   dice::EngineSettings settings;
-  Law law = Law::kFair;
+  study::Law law = study::Law::kFair;
   double tailEps = 1e-12;
   exact::ExactLaw result;
 };
@@ -44,7 +44,8 @@ std::string formatExactReport(const ExactRecord& record, OutputFormat format);
 // The figures that stay cheap, for a setting too large for the exact law:
 // text lines, or one JSON object with "computed": false. CSV has no table to
 // give and gets the JSON object's fields as one header and one row.
-std::string formatCheapReport(const dice::EngineSettings& settings, Law law,
+std::string formatCheapReport(const dice::EngineSettings& settings,
+                              study::Law law,
                               const exact::CheapFigures& figures,
                               OutputFormat format);
 

@@ -11,7 +11,7 @@
 
 #include "dice/frequency_file.h"
 #include "dice/result_files.h"
-#include "dicelab/result_histogram.h"
+#include "study/result_histogram.h"
 
 namespace dicelab {
 
@@ -27,7 +27,7 @@ struct FolderResults {
   std::vector<dice::FrequencyLine> classes;
   std::int32_t classWidth = 1;
   // From data.dat when s_data.dat was not there.
-  ResultHistogram results;
+  study::ResultHistogram results;
 };
 
 // Reads the folder. On failure puts a message naming the file and what is

@@ -11,6 +11,7 @@
 #include "dicelab/result_chart.h"
 #include "dicelab/translation.h"
 #include "exact/exact_law.h"
+#include "study/exact_setting.h"
 
 namespace dicelab {
 namespace {
@@ -59,14 +60,9 @@ constexpr double kChartTail = 1e-9;
 // with the status in `*status`, when it would take more than about a minute
 // or Ctrl+C stopped it.
 std::optional<exact::ExactLaw> lawOf(const dice::EngineSettings& settings,
-                                     exact::FaceLaw faces,
-                                     ProgramStreams& streams,
+                                     study::Law faces, ProgramStreams& streams,
                                      ExitStatus* status) {
-  exact::Setting setting{.faces = settings.faces,
-                         .dice = settings.diceCount,
-                         .extra = settings.extraDice,
-                         .rule = settings.correctionRule,
-                         .law = faces};
+  const exact::Setting setting = study::exactSetting(settings, faces);
   exact::Options options;
   options.tailEps = kChartTail;
   if (exact::estimateCost(setting, options).tooLarge()) {
@@ -147,14 +143,11 @@ ExitStatus PlotCommand::plotSetting(ProgramStreams& streams) {
     return ExitStatus::kUsageError;
   }
   ExitStatus status = ExitStatus::kDone;
-  std::optional<exact::ExactLaw> law = lawOf(
-      settings,
-      law_ == Law::kEngine ? exact::FaceLaw::kEngine : exact::FaceLaw::kFair,
-      streams, &status);
+  std::optional<exact::ExactLaw> law = lawOf(settings, law_, streams, &status);
   if (!law) return status;
-  std::string title =
-      title_.empty() ? settingName(settings) + ": exact law, " + lawDice(law_)
-                     : title_;
+  std::string title = title_.empty() ? settingName(settings) + ": exact law, " +
+                                           study::lawDice(law_)
+                                     : title_;
   chart::DistributionChart chart = chartOfLaw(*law, title);
   if (atLeast_) showAtLeast(&chart);
   return writeChart(chart, output_, streams) ? ExitStatus::kDone
@@ -187,7 +180,7 @@ ExitStatus PlotCommand::plotFolder(const std::string& folder,
     ExitStatus status = ExitStatus::kDone;
     // dicetrial's dice: its own generator's faces.
     std::optional<exact::ExactLaw> law =
-        lawOf(*settings, exact::FaceLaw::kEngine, streams, &status);
+        lawOf(*settings, study::Law::kEngine, streams, &status);
     if (!law) return status;
     overlayLaw(*law, &chart);
   }

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "dicelab/exit_status.h"
-#include "dicelab/law.h"
 #include "dicelab/program_streams.h"
 #include "dicelab/shared_options.h"
+#include "study/law.h"
 
 namespace dicelab {
 
@@ -33,7 +33,7 @@ class PlotCommand {
   CLI::App* command_;
   std::string source_;
   SettingOptions setting_;
-  Law law_ = Law::kFair;
+  study::Law law_ = study::Law::kFair;
   std::string output_ = "chart.svg";
   bool exact_ = false;
   bool atLeast_ = false;

@@ -66,7 +66,7 @@ TEST(PlotCommandTest, BarsOfAFolderStandWhereItsResultsAre) {
 
   // The layout of the chart of these counts, to find the columns; beside
   // the middle of each class, where the percentile markers stand.
-  ResultHistogram results;
+  study::ResultHistogram results;
   for (std::int64_t result : {3, 7, 7, 5, 7, 3, 12, 7}) results.add(result);
   chart::ChartLayout layout =
       chart::layOutChart(chartOfResults(results, "2d6 +1: 8 trials"));
@@ -314,7 +314,7 @@ TEST(PlotCommandTest, TheExactLawOverARunFollowsItsLawScaledToTheTrials) {
   Outcome outcome = runWith({"plot", dir.path(), "--exact", "-o", "-"});
   ASSERT_EQ(outcome.status, ExitStatus::kDone) << outcome.err;
 
-  ResultHistogram results;
+  study::ResultHistogram results;
   common::DirectoryFileSystem files;
   common::InputStream data = files.openTextFileForReading(dir.file("data.dat"));
   for (double result; dice::readResultRecord(data, &result);)

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "dicelab/block_runner.h"
+#include "study/block_runner.h"
 
 namespace dicelab {
 
@@ -22,7 +22,7 @@ std::string formatProgressLine(std::uint64_t played, std::uint64_t total,
 
 // Shows the line on `terminal` once the run has lasted `delay`, rewriting it
 // in place; erase() clears it before anything else is written there.
-class ProgressLine : public RunObserver {
+class ProgressLine : public study::RunObserver {
  public:
   ProgressLine(std::ostream& terminal, int width,
                std::chrono::steady_clock::duration delay);

@@ -9,14 +9,14 @@
 
 #include "common/file_system.h"
 #include "dice/result_files.h"
-#include "dicelab/result_histogram.h"
+#include "study/result_histogram.h"
 
 namespace dicelab {
 
 struct RecordedRun {
-  dice::StatSettings entered;  // the settings line, as the user entered it
-  ResultHistogram results;     // every record of data.dat
-  double recordedMean = 0.0;   // line 3 of stat.dat
+  dice::StatSettings entered;      // the settings line, as the user entered it
+  study::ResultHistogram results;  // every record of data.dat
+  double recordedMean = 0.0;       // line 3 of stat.dat
 };
 
 // Reads `folder`/stat.dat and `folder`/data.dat from `files`. Refuses, with a

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <numeric>
 
-#include "dicelab/sample_summary.h"
+#include "study/sample_summary.h"
 
 namespace dicelab {
 namespace {
 
 constexpr std::size_t kPercentile5 = 1;  // indexes into kPercentileLevels
 constexpr std::size_t kPercentile95 = 7;
-static_assert(kPercentileLevels[kPercentile5] == 5 &&
-              kPercentileLevels[kPercentile95] == 95);
+static_assert(study::kPercentileLevels[kPercentile5] == 5 &&
+              study::kPercentileLevels[kPercentile95] == 95);
 
 chart::DistributionChart countChart(const std::string& title) {
   chart::DistributionChart chart;
@@ -39,7 +39,7 @@ double classPercentile(const std::vector<chart::Point>& classes, double total,
 
 }  // namespace
 
-chart::DistributionChart chartOfResults(const ResultHistogram& results,
+chart::DistributionChart chartOfResults(const study::ResultHistogram& results,
                                         const std::string& title) {
   assert(!results.empty());
   chart::DistributionChart chart = countChart(title);
@@ -47,7 +47,8 @@ chart::DistributionChart chartOfResults(const ResultHistogram& results,
     chart.classes.push_back(
         {static_cast<double>(result), static_cast<double>(count)});
   });
-  SampleSummary summary = summarizeSample(results, 0, results.total());
+  study::SampleSummary summary =
+      study::summarizeSample(results, 0, results.total());
   chart.mean = summary.mean;
   chart.percentile5 = static_cast<double>(summary.percentiles[kPercentile5]);
   chart.percentile95 = static_cast<double>(summary.percentiles[kPercentile95]);

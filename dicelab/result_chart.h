@@ -11,13 +11,13 @@
 
 #include "chart/distribution_chart.h"
 #include "dice/frequency_file.h"
-#include "dicelab/result_histogram.h"
+#include "study/result_histogram.h"
 
 namespace dicelab {
 
 // Bars of width 1 at every result, with the sample's mean and nearest-rank
 // percentiles (as simulate reports them). REQUIRES: !results.empty().
-chart::DistributionChart chartOfResults(const ResultHistogram& results,
+chart::DistributionChart chartOfResults(const study::ResultHistogram& results,
                                         const std::string& title);
 
 // Bars over the classes of a frequency table of width `classWidth`, as

@@ -8,7 +8,7 @@ namespace dicelab {
 namespace {
 
 TEST(ResultChart, ResultsBecomeBarsWithTheSampleMarkers) {
-  ResultHistogram results;
+  study::ResultHistogram results;
   for (std::int64_t result : {3, 3, 4, 6, 6, 6, 6, 6, 6, 20})
     results.add(result);
   chart::DistributionChart chart = chartOfResults(results, "t");

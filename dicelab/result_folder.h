@@ -10,11 +10,11 @@
 #include "common/output_stream.h"
 #include "dice/engine_settings.h"
 #include "dice/running_stats.h"
-#include "dicelab/simulation.h"
+#include "study/simulation.h"
 
 namespace dicelab {
 
-class ResultFolder : public ResultSink {
+class ResultFolder : public study::ResultSink {
  public:
   // Makes `folder` (and its parents) if missing, then creates or empties
   // both files, as dicetrial does before its first trial. On failure puts a

@@ -50,12 +50,12 @@ bool resolveSetting(const SettingOptions& options,
                       options.correctionRule, settings, error);
 }
 
-void addLawOption(CLI::App& command, Law* law) {
+void addLawOption(CLI::App& command, study::Law* law) {
   command
       .add_option_function<std::string>(
           "-l,--law",
           [law](const std::string& name) {
-            *law = name == "engine" ? Law::kEngine : Law::kFair;
+            *law = name == "engine" ? study::Law::kEngine : study::Law::kFair;
           },
           tr("fair: every face equally likely (PCG64); engine: dicetrial's "
              "own generator"))

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "dice/engine_settings.h"
-#include "dicelab/law.h"
 #include "dicelab/output_format.h"
+#include "study/law.h"
 
 namespace dicelab {
 
@@ -30,7 +30,7 @@ bool resolveSetting(const SettingOptions& options,
                     dice::EngineSettings* settings, std::string* error);
 
 // --law fair|engine, fair unless given.
-void addLawOption(CLI::App& command, Law* law);
+void addLawOption(CLI::App& command, study::Law* law);
 
 // --format text|json|csv, text unless given.
 void addFormatOption(CLI::App& command, OutputFormat* format);

@@ -1,11 +1,7 @@
 #include "dicelab/simulate_command.h"
 
-#include <sched.h>
-
 #include <chrono>
 #include <cstdint>
-#include <random>
-#include <thread>
 
 #include "dicelab/chart_file.h"
 #include "dicelab/dice_notation.h"
@@ -13,8 +9,10 @@
 #include "dicelab/progress_line.h"
 #include "dicelab/result_chart.h"
 #include "dicelab/result_folder.h"
-#include "dicelab/simulation.h"
+#include "dicelab/simulation_report.h"
 #include "dicelab/translation.h"
+#include "study/run_resources.h"
+#include "study/simulation.h"
 
 namespace dicelab {
 
@@ -27,20 +25,11 @@ constexpr auto kProgressDelay = std::chrono::milliseconds(500);
 
 }  // namespace
 
-// A fresh seed from the system's entropy source. The engine's law takes 32
-// bits, the width of the calendar second that seeds dicetrial.
-std::uint64_t freshSeed(Law law) {
-  std::random_device entropy;
-  std::uint64_t seed = entropy();
-  if (law == Law::kFair) seed = seed << 32 | entropy();
-  return seed;
-}
-
 namespace {
 
 // The chart of the valid results of `record`; false, said on `streams.err`,
 // when there is none or the file cannot be written.
-bool plotResults(const SimulationRecord& record, const std::string& file,
+bool plotResults(const study::SimulationRecord& record, const std::string& file,
                  ProgramStreams& streams) {
   if (record.validResults.empty()) {
     reportFailure(streams, trFormat("no valid trial to draw in {}", file));
@@ -48,20 +37,11 @@ bool plotResults(const SimulationRecord& record, const std::string& file,
   }
   std::string title = settingName(record.settings) + ": " +
                       std::to_string(record.summary.trials) + " trials, " +
-                      lawDice(record.law);
+                      study::lawDice(record.law);
   return writeChart(chartOfResults(record.validResults, title), file, streams);
 }
 
 }  // namespace
-
-int availableCores() {
-  cpu_set_t cores;
-  if (sched_getaffinity(0, sizeof cores, &cores) == 0) {
-    int count = CPU_COUNT(&cores);
-    if (count > 0) return count;
-  }
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 SimulateCommand::SimulateCommand(CLI::App& app) {
   command_ = app.add_subcommand(
@@ -100,7 +80,7 @@ SimulateCommand::SimulateCommand(CLI::App& app) {
 
 ExitStatus SimulateCommand::run(ProgramStreams& streams) {
   const std::string name = "dicelab simulate";
-  SimulationRequest request;
+  study::SimulationRequest request;
   std::string error;
   if (!resolveSetting(setting_, &request.settings, &error) ||
       !resolveCount("--trials", trials_, 1, kMaxTrials, &request.trials,
@@ -111,16 +91,16 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
     return ExitStatus::kUsageError;
   }
   bool threadsGiven = command_->count("--threads") > 0;
-  if (law_ == Law::kEngine && threadsGiven && threads_ != 1) {
+  if (law_ == study::Law::kEngine && threadsGiven && threads_ != 1) {
     reportUsageError(streams, name,
                      tr("--law engine plays one stream on one thread; leave "
                         "out --threads"));
     return ExitStatus::kUsageError;
   }
   request.law = law_;
-  request.threads = law_ == Law::kEngine ? 1
-                    : threadsGiven       ? threads_
-                                         : availableCores();
+  request.threads = law_ == study::Law::kEngine ? 1
+                    : threadsGiven              ? threads_
+                                                : study::availableCores();
   if (plotFile_ == "-") {
     reportUsageError(streams, name,
                      tr("--plot needs a file: standard output takes the "
@@ -128,7 +108,7 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
     return ExitStatus::kUsageError;
   }
   bool seedDrawn = seed_.empty();
-  if (seedDrawn) request.seed = freshSeed(law_);
+  if (seedDrawn) request.seed = study::freshSeed(law_);
 
   std::optional<ResultFolder> folder;
   if (!dataDir_.empty()) {
@@ -144,9 +124,9 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
   if (streams.errTerminalWidth > 0) {
     progress.emplace(streams.err, streams.errTerminalWidth, kProgressDelay);
   }
-  SimulationRecord record =
-      runSimulation(request, interrupted, progress ? &*progress : nullptr,
-                    folder ? &*folder : nullptr);
+  study::SimulationRecord record = study::runSimulation(
+      request, interrupted, progress ? &*progress : nullptr,
+      folder ? &*folder : nullptr);
   if (progress) progress->erase();
   releaseInterrupt();
 

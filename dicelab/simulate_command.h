@@ -8,10 +8,10 @@
 #include <string>
 
 #include "dicelab/exit_status.h"
-#include "dicelab/law.h"
 #include "dicelab/output_format.h"
 #include "dicelab/program_streams.h"
 #include "dicelab/shared_options.h"
+#include "study/law.h"
 
 namespace dicelab {
 
@@ -27,7 +27,7 @@ class SimulateCommand {
  private:
   CLI::App* command_;
   SettingOptions setting_;
-  Law law_ = Law::kFair;
+  study::Law law_ = study::Law::kFair;
   OutputFormat format_ = OutputFormat::kText;
   std::string trials_ = "1_000_000";
   std::string seed_;
@@ -35,13 +35,6 @@ class SimulateCommand {
   std::string dataDir_;
   std::string plotFile_;
 };
-
-// The processors this process may run on.
-int availableCores();
-
-// A fresh seed from the system's entropy source, for a run whose seed was
-// not given.
-std::uint64_t freshSeed(Law law);
 
 }  // namespace dicelab
 

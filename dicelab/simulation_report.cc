@@ -14,8 +14,9 @@ namespace {
 // The column where the values start, whatever the language of the labels.
 constexpr std::size_t kValueColumn = 17;
 
-std::string describeLaw(const SimulationRecord& record) {
-  if (record.law == Law::kFair) return tr("fair (PCG64, unbiased faces)");
+std::string describeLaw(const study::SimulationRecord& record) {
+  if (record.law == study::Law::kFair)
+    return tr("fair (PCG64, unbiased faces)");
   return trFormat("engine (dicetrial's generator seeded with {})",
                   static_cast<std::uint32_t>(record.seed));
 }
@@ -29,13 +30,13 @@ std::string plusMinus(double value, double standardError) {
   return trFormat("{} ± {} (standard error)", estimate.value, estimate.error);
 }
 
-std::string percentileLines(const SampleSummary& summary) {
+std::string percentileLines(const study::SampleSummary& summary) {
   std::string text;
-  for (std::size_t i = 0; i < kPercentileLevels.size(); ++i) {
+  for (std::size_t i = 0; i < study::kPercentileLevels.size(); ++i) {
     if (i == 5) text += "\n" + std::string(kValueColumn, ' ');
     if (i % 5 != 0) text += "   ";
-    text += std::to_string(kPercentileLevels[i]) + "%: " +
-            std::to_string(summary.percentiles[i]);
+    text += std::to_string(study::kPercentileLevels[i]) +
+            "%: " + std::to_string(summary.percentiles[i]);
   }
   return text;
 }
@@ -59,8 +60,8 @@ std::string describeSetting(const dice::EngineSettings& settings) {
              : trFormat("{}, {}, correction rule off", dice, extra);
 }
 
-std::string formatTextReport(const SimulationRecord& record) {
-  const SampleSummary& summary = record.summary;
+std::string formatTextReport(const study::SimulationRecord& record) {
+  const study::SampleSummary& summary = record.summary;
   std::string text;
   if (record.interrupted) {
     addLine(&text, tr("interrupted"),
@@ -109,8 +110,8 @@ std::string formatTextReport(const SimulationRecord& record) {
   return text;
 }
 
-std::string formatJsonReport(const SimulationRecord& record) {
-  const SampleSummary& summary = record.summary;
+std::string formatJsonReport(const study::SimulationRecord& record) {
+  const study::SampleSummary& summary = record.summary;
   auto optional = [](const auto& value) -> nlohmann::ordered_json {
     if (!value) return nullptr;
     return *value;
@@ -120,7 +121,7 @@ std::string formatJsonReport(const SimulationRecord& record) {
                        {"faces", record.settings.faces},
                        {"extra", record.settings.extraDice},
                        {"rule", record.settings.correctionRule}};
-  report["law"] = lawName(record.law);
+  report["law"] = study::lawName(record.law);
   report["seed"] = record.seed;
   report["trials"] = summary.trials;
   report["requested_trials"] = record.requestedTrials;
@@ -141,8 +142,8 @@ std::string formatJsonReport(const SimulationRecord& record) {
   nlohmann::ordered_json percentiles = nullptr;
   if (summary.valid > 0) {
     percentiles = nlohmann::ordered_json::object();
-    for (std::size_t i = 0; i < kPercentileLevels.size(); ++i) {
-      percentiles[std::to_string(kPercentileLevels[i])] =
+    for (std::size_t i = 0; i < study::kPercentileLevels.size(); ++i) {
+      percentiles[std::to_string(study::kPercentileLevels[i])] =
           summary.percentiles[i];
     }
   }
@@ -162,7 +163,7 @@ std::string formatJsonReport(const SimulationRecord& record) {
   return report.dump() + "\n";
 }
 
-std::string formatCsvReport(const SimulationRecord& record) {
+std::string formatCsvReport(const study::SimulationRecord& record) {
   std::string text = "result,count,probability,at_least\n";
   const double valid = static_cast<double>(record.summary.valid);
   std::uint64_t atLeast = record.summary.valid;
@@ -175,7 +176,8 @@ std::string formatCsvReport(const SimulationRecord& record) {
   return text;
 }
 
-std::string formatReport(const SimulationRecord& record, OutputFormat format) {
+std::string formatReport(const study::SimulationRecord& record,
+                         OutputFormat format) {
   switch (format) {
     case OutputFormat::kJson:
       return formatJsonReport(record);

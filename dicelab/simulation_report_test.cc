@@ -9,17 +9,17 @@ namespace {
 
 // The hand-checked sample of sample_summary_test: results 1, 2, 2, 3, 3, 3,
 // 4, 4, 4, 4 and 2 capacity errors, interrupted at 12 of 20 trials.
-SimulationRecord smallRecord() {
-  SimulationRecord record;
+study::SimulationRecord smallRecord() {
+  study::SimulationRecord record;
   record.settings = {6, 4, 1, false};
-  record.law = Law::kEngine;
+  record.law = study::Law::kEngine;
   record.seed = (1ull << 32) + 5;
   record.requestedTrials = 20;
   record.interrupted = true;
   record.threads = 1;
   record.elapsedSeconds = 0.25;
   for (int r = 1; r <= 4; ++r) record.validResults.add(r, r);
-  record.summary = summarizeSample(record.validResults, 2, 12);
+  record.summary = study::summarizeSample(record.validResults, 2, 12);
   return record;
 }
 
@@ -44,7 +44,7 @@ TEST(SimulationReportTest, TextForAPerson) {
 }
 
 TEST(SimulationReportTest, JsonAndCsvForPrograms) {
-  SimulationRecord record = smallRecord();
+  study::SimulationRecord record = smallRecord();
   nlohmann::json json = nlohmann::json::parse(formatJsonReport(record));
   EXPECT_EQ(json["law"], "engine");
   EXPECT_EQ(json["seed"], 4294967301u);
@@ -77,10 +77,10 @@ TEST(SimulationReportTest, JsonAndCsvForPrograms) {
 }
 
 TEST(SimulationReportTest, NoValidTrialAndNoFailure) {
-  SimulationRecord record = smallRecord();
+  study::SimulationRecord record = smallRecord();
   record.interrupted = false;
   record.validResults.clear();
-  record.summary = summarizeSample(record.validResults, 3, 3);
+  record.summary = study::summarizeSample(record.validResults, 3, 3);
   std::string text = formatTextReport(record);
   EXPECT_NE(text.find("mean             none (no valid trial)\n"), std::string::npos);
   EXPECT_EQ(text.find("percentiles"), std::string::npos);
@@ -90,7 +90,7 @@ TEST(SimulationReportTest, NoValidTrialAndNoFailure) {
   EXPECT_EQ(formatCsvReport(record), "result,count,probability,at_least\n");
 
   record.validResults.add(8, 3000);
-  record.summary = summarizeSample(record.validResults, 0, 3000);
+  record.summary = study::summarizeSample(record.validResults, 0, 3000);
   text = formatTextReport(record);
   EXPECT_NE(text.find("P(fail)          0 (below 0.0010 with 95% confidence)\n"),
             std::string::npos);

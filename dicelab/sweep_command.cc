@@ -2,9 +2,9 @@
 
 #include "dicelab/interrupt.h"
 #include "dicelab/shared_options.h"
-#include "dicelab/simulate_command.h"
 #include "dicelab/sweep_table.h"
 #include "dicelab/value_range.h"
+#include "study/run_resources.h"
 
 namespace dicelab {
 
@@ -56,7 +56,7 @@ SweepCommand::SweepCommand(CLI::App& app) {
 
 ExitStatus SweepCommand::run(ProgramStreams& streams) {
   const std::string name = "dicelab sweep";
-  SweepRequest request;
+  study::SweepRequest request;
   request.faces = faces_;
   request.rule = rule_;
   request.law = law_;
@@ -72,11 +72,11 @@ ExitStatus SweepCommand::run(ProgramStreams& streams) {
     reportUsageError(streams, name, error);
     return ExitStatus::kUsageError;
   }
-  if (seed_.empty()) request.seed = freshSeed(law_);
-  request.threads = availableCores();
+  if (seed_.empty()) request.seed = study::freshSeed(law_);
+  request.threads = study::availableCores();
 
   const std::atomic<bool>& interrupted = catchInterrupt();
-  SweepTable table = computeSweep(request, interrupted);
+  study::SweepTable table = study::computeSweep(request, interrupted);
   releaseInterrupt();
 
   // CSV has no room for the seed; a drawn one is told apart so that the

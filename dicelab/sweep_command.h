@@ -8,9 +8,9 @@
 #include <string>
 
 #include "dicelab/exit_status.h"
-#include "dicelab/law.h"
 #include "dicelab/output_format.h"
 #include "dicelab/program_streams.h"
+#include "study/law.h"
 
 namespace dicelab {
 
@@ -30,7 +30,7 @@ class SweepCommand {
   std::string dice_;
   std::string extra_ = "0";
   bool rule_ = false;
-  Law law_ = Law::kFair;
+  study::Law law_ = study::Law::kFair;
   OutputFormat format_ = OutputFormat::kText;
   std::string trials_ = "100_000";
   std::string seed_;

@@ -16,8 +16,8 @@ bool readWhole(std::string_view text, std::int64_t* value) {
 }  // namespace
 
 bool parseValueRange(std::string_view text, const std::string& option,
-                     std::int32_t low, std::int32_t high, ValueRange* range,
-                     std::string* error) {
+                     std::int32_t low, std::int32_t high,
+                     study::ValueRange* range, std::string* error) {
   std::size_t dots = text.find("..");
   std::string_view firstText = text.substr(0, dots);
   std::string_view lastText =

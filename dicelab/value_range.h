@@ -7,21 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "study/value_range.h"
+
 namespace dicelab {
-
-struct ValueRange {
-  std::int32_t first = 0;
-  std::int32_t last = 0;  // first <= last
-
-  friend bool operator==(const ValueRange&, const ValueRange&) = default;
-};
 
 // Reads "A..B" or "A": A and B decimal integers with an optional '-' (no '+',
 // no spaces, leading zeros allowed), both within [low, high], A <= B.
 // On failure puts a one-line message naming `option` in `*error`.
 bool parseValueRange(std::string_view text, const std::string& option,
-                     std::int32_t low, std::int32_t high, ValueRange* range,
-                     std::string* error);
+                     std::int32_t low, std::int32_t high,
+                     study::ValueRange* range, std::string* error);
 
 }  // namespace dicelab
 

@@ -8,12 +8,12 @@ namespace {
 TEST(ValueRangeTest, ReadsRangesAndSingleValues) {
   struct Row {
     const char* text;
-    ValueRange range;
+    study::ValueRange range;
   };
   const Row rows[] = {{"1..10", {1, 10}}, {"4", {4, 4}},     {"-1..3", {-1, 3}},
                       {"3..3", {3, 3}},   {"007..08", {7, 8}}, {"-1", {-1, -1}}};
   for (const Row& row : rows) {
-    ValueRange range;
+    study::ValueRange range;
     std::string error;
     EXPECT_TRUE(parseValueRange(row.text, "--dice", -1, 100, &range, &error))
         << row.text << ": " << error;
@@ -42,12 +42,12 @@ TEST(ValueRangeTest, RefusesWithTheOptionAndTheLimits) {
       {"5..2", "--dice runs from low to high: 2..5, not '5..2'"},
   };
   for (const Row& row : rows) {
-    ValueRange range{42, 42};
+    study::ValueRange range{42, 42};
     std::string error;
     EXPECT_FALSE(parseValueRange(row.text, "--dice", -1, 100, &range, &error))
         << row.text;
     EXPECT_EQ(error, row.error);
-    EXPECT_EQ(range, (ValueRange{42, 42})) << row.text;
+    EXPECT_EQ(range, (study::ValueRange{42, 42})) << row.text;
   }
 }
 

@@ -10,16 +10,16 @@
 //   are whole numbers.
 // Figures that a sample cannot give (a mean of no trial, an sd of one) are
 // empty.
-#ifndef DICELAB_SAMPLE_SUMMARY_H_
-#define DICELAB_SAMPLE_SUMMARY_H_
+#ifndef STUDY_SAMPLE_SUMMARY_H_
+#define STUDY_SAMPLE_SUMMARY_H_
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
-#include "dicelab/result_histogram.h"
+#include "study/result_histogram.h"
 
-namespace dicelab {
+namespace study {
 
 inline constexpr std::array<int, 9> kPercentileLevels = {1,  5,  10, 25, 50,
                                                          75, 90, 95, 99};
@@ -32,7 +32,7 @@ struct SampleSummary {
   std::optional<double> failRateStderr;
   std::optional<double> mean;
   std::optional<double> meanStderr;
-  std::optional<double> intervalLow;   // of the mean, 95%
+  std::optional<double> intervalLow;  // of the mean, 95%
   std::optional<double> intervalHigh;
   std::optional<double> standardDeviation;
   std::optional<std::int64_t> minimum;
@@ -45,6 +45,6 @@ struct SampleSummary {
 SampleSummary summarizeSample(const ResultHistogram& validResults,
                               std::uint64_t failed, std::uint64_t trials);
 
-}  // namespace dicelab
+}  // namespace study
 
-#endif  // DICELAB_SAMPLE_SUMMARY_H_
+#endif  // STUDY_SAMPLE_SUMMARY_H_

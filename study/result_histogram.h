@@ -2,13 +2,13 @@
 // histogram is the whole sample: exact order statistics come from it, and its
 // memory follows the span from the smallest to the largest result, never the
 // number of trials.
-#ifndef DICELAB_RESULT_HISTOGRAM_H_
-#define DICELAB_RESULT_HISTOGRAM_H_
+#ifndef STUDY_RESULT_HISTOGRAM_H_
+#define STUDY_RESULT_HISTOGRAM_H_
 
 #include <cstdint>
 #include <vector>
 
-namespace dicelab {
+namespace study {
 
 class ResultHistogram {
  public:
@@ -52,6 +52,6 @@ class ResultHistogram {
   std::uint64_t total_ = 0;
 };
 
-}  // namespace dicelab
+}  // namespace study
 
-#endif  // DICELAB_RESULT_HISTOGRAM_H_
+#endif  // STUDY_RESULT_HISTOGRAM_H_

@@ -1,19 +1,33 @@
 // A batch of trials of one setting under one law, played on several threads
 // (one for the engine's law, whose single stream cannot be split), gathered
 // into a histogram of the valid results and a count of capacity errors.
-#ifndef DICELAB_SIMULATION_H_
-#define DICELAB_SIMULATION_H_
+#ifndef STUDY_SIMULATION_H_
+#define STUDY_SIMULATION_H_
 
 #include <atomic>
 #include <cstdint>
 #include <span>
 
 #include "dice/engine_settings.h"
-#include "dicelab/block_runner.h"
-#include "dicelab/law.h"
-#include "dicelab/simulation_report.h"
+#include "study/block_runner.h"
+#include "study/law.h"
+#include "study/result_histogram.h"
+#include "study/sample_summary.h"
 
-namespace dicelab {
+namespace study {
+
+// What a finished (or interrupted) simulation leaves.
+struct SimulationRecord {
+  dice::EngineSettings settings;
+  Law law = Law::kFair;
+  std::uint64_t seed = 0;
+  std::uint64_t requestedTrials = 0;
+  bool interrupted = false;  // the figures cover the first summary.trials
+  int threads = 1;
+  double elapsedSeconds = 0;
+  ResultHistogram validResults;
+  SampleSummary summary;
+};
 
 struct SimulationRequest {
   dice::EngineSettings settings;  // REQUIRES: within the engine's limits
@@ -41,6 +55,6 @@ SimulationRecord runSimulation(const SimulationRequest& request,
                                const std::atomic<bool>& stop,
                                RunObserver* observer, ResultSink* sink);
 
-}  // namespace dicelab
+}  // namespace study
 
-#endif  // DICELAB_SIMULATION_H_
+#endif  // STUDY_SIMULATION_H_

@@ -16,15 +16,14 @@
 // once in 2^16 draws. So every face is exactly uniform and independent of
 // the others, and one generator step serves k faces. Faces are made a few
 // hundred at a time and handed out one by one.
-#ifndef DICELAB_FAIR_GENERATOR_H_
-#define DICELAB_FAIR_GENERATOR_H_
+#ifndef STUDY_FAIR_GENERATOR_H_
+#define STUDY_FAIR_GENERATOR_H_
 
 #include <array>
 #include <cstdint>
-
 #include <pcg_random.hpp>
 
-namespace dicelab {
+namespace study {
 
 class FairGenerator {
  public:
@@ -65,6 +64,6 @@ class FairGenerator {
   std::array<std::uint64_t, kMaxBatch + 1> powers_{};
 };
 
-}  // namespace dicelab
+}  // namespace study
 
-#endif  // DICELAB_FAIR_GENERATOR_H_
+#endif  // STUDY_FAIR_GENERATOR_H_

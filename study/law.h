@@ -1,8 +1,8 @@
 // The law of the dice a command plays or computes with.
-#ifndef DICELAB_LAW_H_
-#define DICELAB_LAW_H_
+#ifndef STUDY_LAW_H_
+#define STUDY_LAW_H_
 
-namespace dicelab {
+namespace study {
 
 enum class Law {
   kFair,    // every face equally likely: PCG64 with unbiased faces
@@ -19,6 +19,6 @@ inline const char* lawDice(Law law) {
   return law == Law::kFair ? "fair dice" : "dicetrial's dice";
 }
 
-}  // namespace dicelab
+}  // namespace study
 
-#endif  // DICELAB_LAW_H_
+#endif  // STUDY_LAW_H_

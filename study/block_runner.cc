@@ -1,8 +1,8 @@
-#include "dicelab/block_runner.h"
+#include "study/block_runner.h"
 
 #include <chrono>
 
-namespace dicelab {
+namespace study {
 
 namespace {
 
@@ -41,7 +41,7 @@ BlockJob* BlockSchedule::nextJob() {
   slot.tally.failed = 0;
   slot.tally.validResults.clear();
   slot.tally.validInOrder.clear();
-  slot.job = BlockJob{index, trialsOfBlock(index), plan_.record, &stop_,
+  slot.job = BlockJob{index,    trialsOfBlock(index), plan_.record, &stop_,
                       &played_, &slot.tally};
   return &slot.job;
 }
@@ -95,4 +95,4 @@ BlockRunOutcome BlockSchedule::collect(BlockConsumer& consumer,
   return outcome;
 }
 
-}  // namespace dicelab
+}  // namespace study

@@ -1,9 +1,9 @@
-#include "dicelab/result_histogram.h"
+#include "study/result_histogram.h"
 
 #include <algorithm>
 #include <cassert>
 
-namespace dicelab {
+namespace study {
 
 void ResultHistogram::add(std::int64_t result, std::uint64_t count) {
   if (count == 0) return;
@@ -31,8 +31,8 @@ void ResultHistogram::addOutside(std::int64_t result, std::uint64_t count) {
   std::int64_t high =
       std::max(base_ + static_cast<std::int64_t>(counts_.size()) - 1, result);
   std::int64_t span = high - low + 1;
-  std::int64_t room = std::max<std::int64_t>(
-      span, static_cast<std::int64_t>(counts_.size()));
+  std::int64_t room =
+      std::max<std::int64_t>(span, static_cast<std::int64_t>(counts_.size()));
   std::int64_t newBase = result < base_ ? high - 2 * room + 1 : low;
   std::vector<std::uint64_t> grown(static_cast<std::size_t>(2 * room), 0);
   std::copy(counts_.begin(), counts_.end(), grown.begin() + (base_ - newBase));
@@ -65,4 +65,4 @@ std::int64_t ResultHistogram::maximum() const {
   return base_ + static_cast<std::int64_t>(i);
 }
 
-}  // namespace dicelab
+}  // namespace study

@@ -1,10 +1,10 @@
-#include "dicelab/agreement_check.h"
+#include "study/agreement_check.h"
 
 #include <boost/math/distributions/chi_squared.hpp>
 #include <cassert>
 #include <cmath>
 
-namespace dicelab {
+namespace study {
 
 namespace {
 
@@ -13,7 +13,9 @@ class ClassBuilder {
  public:
   ClassBuilder(const ResultHistogram& sample, const ReferenceLaw& law,
                Agreement* agreement)
-      : law_(law), agreement_(agreement), trials_(static_cast<double>(sample.total())) {
+      : law_(law),
+        agreement_(agreement),
+        trials_(static_cast<double>(sample.total())) {
     counts_.assign(law.probability.size(), 0);
     const std::int64_t last = lastResult();
     sample.forEach([&](std::int64_t result, std::uint64_t count) {
@@ -64,7 +66,8 @@ class ClassBuilder {
            static_cast<std::int64_t>(law_.probability.size()) - 1;
   }
   double probabilityOf(std::int64_t result) const {
-    return law_.probability[static_cast<std::size_t>(result - law_.firstResult)];
+    return law_
+        .probability[static_cast<std::size_t>(result - law_.firstResult)];
   }
   void ruleOut(std::int64_t result, std::uint64_t count) {
     if (!agreement_->firstRuledOut) agreement_->firstRuledOut = result;
@@ -89,7 +92,8 @@ double sampleMean(const ResultHistogram& sample) {
 
 }  // namespace
 
-Agreement checkAgreement(const ResultHistogram& sample, const ReferenceLaw& law) {
+Agreement checkAgreement(const ResultHistogram& sample,
+                         const ReferenceLaw& law) {
   assert(!sample.empty());
   Agreement agreement;
   agreement.trials = sample.total();
@@ -108,12 +112,11 @@ Agreement checkAgreement(const ResultHistogram& sample, const ReferenceLaw& law)
         static_cast<double>(resultClass.observed) - resultClass.expected;
     agreement.chiSquare += difference * difference / resultClass.expected;
   }
-  agreement.degreesOfFreedom =
-      static_cast<int>(agreement.classes.size()) - 1;
+  agreement.degreesOfFreedom = static_cast<int>(agreement.classes.size()) - 1;
   if (agreement.degreesOfFreedom >= 1) {
     boost::math::chi_squared distribution(agreement.degreesOfFreedom);
-    agreement.pValue =
-        boost::math::cdf(boost::math::complement(distribution, agreement.chiSquare));
+    agreement.pValue = boost::math::cdf(
+        boost::math::complement(distribution, agreement.chiSquare));
   }
   agreement.agrees = agreement.ruledOut == 0 &&
                      std::abs(agreement.meanZ) < kMaxMeanZ &&
@@ -121,4 +124,4 @@ Agreement checkAgreement(const ResultHistogram& sample, const ReferenceLaw& law)
   return agreement;
 }
 
-}  // namespace dicelab
+}  // namespace study

@@ -1,9 +1,9 @@
-#include "dicelab/sample_summary.h"
+#include "study/sample_summary.h"
 
 #include <cassert>
 #include <cmath>
 
-namespace dicelab {
+namespace study {
 
 namespace {
 
@@ -38,7 +38,8 @@ SampleSummary summarizeSample(const ResultHistogram& validResults,
   if (trials > 0) {
     double p = static_cast<double>(failed) / static_cast<double>(trials);
     summary.failRate = p;
-    summary.failRateStderr = std::sqrt(p * (1 - p) / static_cast<double>(trials));
+    summary.failRateStderr =
+        std::sqrt(p * (1 - p) / static_cast<double>(trials));
   }
   if (validResults.empty()) return summary;
 
@@ -65,9 +66,11 @@ SampleSummary summarizeSample(const ResultHistogram& validResults,
   long double stderrOfMean = sd / std::sqrt(n);
   summary.standardDeviation = static_cast<double>(sd);
   summary.meanStderr = static_cast<double>(stderrOfMean);
-  summary.intervalLow = static_cast<double>(mean - kNormalQuantile975 * stderrOfMean);
-  summary.intervalHigh = static_cast<double>(mean + kNormalQuantile975 * stderrOfMean);
+  summary.intervalLow =
+      static_cast<double>(mean - kNormalQuantile975 * stderrOfMean);
+  summary.intervalHigh =
+      static_cast<double>(mean + kNormalQuantile975 * stderrOfMean);
   return summary;
 }
 
-}  // namespace dicelab
+}  // namespace study

@@ -1,11 +1,11 @@
-#include "dicelab/fair_generator.h"
+#include "study/fair_generator.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
-namespace dicelab {
+namespace study {
 namespace {
 
 // Pearson's statistic of `draws` faces of `faces` sides against equal odds.
@@ -19,7 +19,8 @@ double chiSquareOfFaces(FairGenerator& generator, int faces, int draws) {
   double expected = static_cast<double>(draws) / faces;
   double statistic = 0;
   for (int face = 1; face <= faces; ++face) {
-    statistic += (counts[face] - expected) * (counts[face] - expected) / expected;
+    statistic +=
+        (counts[face] - expected) * (counts[face] - expected) / expected;
   }
   return statistic;
 }
@@ -41,7 +42,8 @@ TEST(FairGeneratorTest, FacesAreInRangeAndEvenlySpread) {
 TEST(FairGeneratorTest, StreamsDependOnSeedAndBlockOnly) {
   auto firstDraws = [](std::uint64_t seed, std::uint64_t block) {
     FairGenerator generator(seed, block);
-    return std::vector<std::uint64_t>{generator.nextDraw(), generator.nextDraw()};
+    return std::vector<std::uint64_t>{generator.nextDraw(),
+                                      generator.nextDraw()};
   };
   FairGenerator reused(5, 9);
   reused.nextDraw();
@@ -92,11 +94,12 @@ TEST(FairGeneratorTest, FacesAreTheDigitsOfLemiresDraw) {
   struct Row {
     int faces, batch;
   };
-  for (Row row : {Row{2, 48}, Row{6, 16}, Row{7, 16}, Row{10, 12},
-                  Row{100, 4}}) {
+  for (Row row :
+       {Row{2, 48}, Row{6, 16}, Row{7, 16}, Row{10, 12}, Row{100, 4}}) {
     FairGenerator generator(31, 4);
     std::vector<int> faces;
-    for (int i = 0; i < 1000; ++i) faces.push_back(generator.drawFace(row.faces));
+    for (int i = 0; i < 1000; ++i)
+      faces.push_back(generator.drawFace(row.faces));
     EXPECT_EQ(faces, referenceFaces(31, 4, row.faces, row.batch, 1000))
         << row.faces;
   }
@@ -132,4 +135,4 @@ TEST(FairGeneratorTest, DrawsOfASeedStayTheSame) {
 }
 
 }  // namespace
-}  // namespace dicelab
+}  // namespace study

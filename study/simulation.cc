@@ -1,13 +1,13 @@
-#include "dicelab/simulation.h"
+#include "study/simulation.h"
 
 #include <chrono>
 #include <memory>
 
 #include "dice/engine_generator.h"
 #include "dice/trial_engine.h"
-#include "dicelab/fair_generator.h"
+#include "study/fair_generator.h"
 
-namespace dicelab {
+namespace study {
 
 namespace {
 
@@ -89,13 +89,13 @@ SimulationRecord runSimulation(const SimulationRequest& request,
         },
         gatherer, stop, observer);
   }
-  record.elapsedSeconds = std::chrono::duration<double>(
-                              std::chrono::steady_clock::now() - start)
-                              .count();
+  record.elapsedSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+          .count();
   record.interrupted = outcome.stopped;
   record.summary =
       summarizeSample(record.validResults, gatherer.failed(), outcome.trials);
   return record;
 }
 
-}  // namespace dicelab
+}  // namespace study

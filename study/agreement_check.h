@@ -12,16 +12,16 @@
 // A result that the law rules out (below its first result, of probability
 // exactly 0, or beyond its table when nothing lies there) enters no class: it
 // is counted apart and is enough to reject the sample.
-#ifndef DICELAB_AGREEMENT_CHECK_H_
-#define DICELAB_AGREEMENT_CHECK_H_
+#ifndef STUDY_AGREEMENT_CHECK_H_
+#define STUDY_AGREEMENT_CHECK_H_
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "dicelab/result_histogram.h"
+#include "study/result_histogram.h"
 
-namespace dicelab {
+namespace study {
 
 inline constexpr double kMinExpectedCount = 20.0;
 // A sample agrees when p >= kMinPValue and |z| < kMaxMeanZ.
@@ -64,8 +64,9 @@ struct Agreement {
 // REQUIRES: !sample.empty(); the entries of law.probability and law.beyond
 // non-negative. A law with no table (probability empty) is checked on its
 // mean alone: no class, no chi-square, nothing ruled out.
-Agreement checkAgreement(const ResultHistogram& sample, const ReferenceLaw& law);
+Agreement checkAgreement(const ResultHistogram& sample,
+                         const ReferenceLaw& law);
 
-}  // namespace dicelab
+}  // namespace study
 
-#endif  // DICELAB_AGREEMENT_CHECK_H_
+#endif  // STUDY_AGREEMENT_CHECK_H_

@@ -5,22 +5,22 @@
 
 #include <atomic>
 
-#include "dicelab/simulate_command.h"
-#include "dicelab/sweep_table.h"
+#include "study/run_resources.h"
+#include "study/sweep.h"
 
 namespace {
 
 void BM_SweepD6(benchmark::State& state) {
-  dicelab::SweepRequest request;
+  study::SweepRequest request;
   request.faces = 6;
   request.dice = {1, 10};
   request.extra = {0, 3};
   request.trials = 100000;
   request.seed = 1;
-  request.threads = dicelab::availableCores();
+  request.threads = study::availableCores();
   std::atomic<bool> stop = false;
   for (auto _ : state) {
-    dicelab::SweepTable table = dicelab::computeSweep(request, stop);
+    study::SweepTable table = study::computeSweep(request, stop);
     benchmark::DoNotOptimize(table.rows.data());
   }
 }

@@ -1,8 +1,8 @@
-#include "dicelab/fair_generator.h"
+#include "study/fair_generator.h"
 
 #include <random>
 
-namespace dicelab {
+namespace study {
 
 namespace {
 
@@ -49,7 +49,8 @@ void FairGenerator::makeFaces(std::int32_t faces) {
     for (int i = 0; i < chain; ++i) {
       for (int j = 0; j < kChains; ++j) {
         unsigned __int128 step = low[j] * range;
-        faces_[made + j * chain + i] = static_cast<std::int32_t>(step >> 64) + 1;
+        faces_[made + j * chain + i] =
+            static_cast<std::int32_t>(step >> 64) + 1;
         low[j] = static_cast<std::uint64_t>(step);
       }
     }
@@ -59,4 +60,4 @@ void FairGenerator::makeFaces(std::int32_t faces) {
   nextFace_ = 0;
 }
 
-}  // namespace dicelab
+}  // namespace study

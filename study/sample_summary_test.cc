@@ -1,10 +1,10 @@
-#include "dicelab/sample_summary.h"
+#include "study/sample_summary.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace dicelab {
+namespace study {
 namespace {
 
 TEST(ResultHistogramTest, GrowsBothWaysAndMergesAsOneSeries) {
@@ -16,9 +16,10 @@ TEST(ResultHistogramTest, GrowsBothWaysAndMergesAsOneSeries) {
   a.merge(b);
   std::vector<std::pair<std::int64_t, std::uint64_t>> seen;
   a.forEach([&](std::int64_t r, std::uint64_t c) { seen.emplace_back(r, c); });
-  EXPECT_EQ(seen, (std::vector<std::pair<std::int64_t, std::uint64_t>>{
-                      {-7, 1}, {3, 5}, {50, 2}, {900, 1}, {100000, 1},
-                      {2000000, 1}}));
+  EXPECT_EQ(
+      seen,
+      (std::vector<std::pair<std::int64_t, std::uint64_t>>{
+          {-7, 1}, {3, 5}, {50, 2}, {900, 1}, {100000, 1}, {2000000, 1}}));
   EXPECT_EQ(a.total(), 11u);
   EXPECT_EQ(a.minimum(), -7);
   EXPECT_EQ(a.maximum(), 2000000);
@@ -44,7 +45,8 @@ TEST(SampleSummaryTest, HandCheckedDistribution) {
   EXPECT_DOUBLE_EQ(*s.mean, 3.0);
   EXPECT_DOUBLE_EQ(*s.standardDeviation, std::sqrt(10.0 / 9));
   EXPECT_DOUBLE_EQ(*s.meanStderr, std::sqrt(10.0 / 9 / 10));
-  EXPECT_DOUBLE_EQ(*s.intervalHigh - *s.mean, 1.959963984540054 * *s.meanStderr);
+  EXPECT_DOUBLE_EQ(*s.intervalHigh - *s.mean,
+                   1.959963984540054 * *s.meanStderr);
   EXPECT_EQ(*s.minimum, 1);
   EXPECT_EQ(*s.maximum, 4);
   // Ranks ceil(p * 10 / 100): 1, 1, 1, 3, 5, 8, 9, 10, 10.
@@ -91,4 +93,4 @@ TEST(SampleSummaryTest, LargeResultsKeepTheirPrecision) {
 }
 
 }  // namespace
-}  // namespace dicelab
+}  // namespace study

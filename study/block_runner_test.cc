@@ -1,13 +1,13 @@
-#include "dicelab/block_runner.h"
+#include "study/block_runner.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "dicelab/fair_generator.h"
+#include "study/fair_generator.h"
 
-namespace dicelab {
+namespace study {
 namespace {
 
 struct StandInOutcome {
@@ -62,7 +62,8 @@ struct BlockRun {
   Recorder recorder;
 };
 
-BlockRun playRun(std::uint64_t trials, int threads, std::uint64_t stopAfter = 0) {
+BlockRun playRun(std::uint64_t trials, int threads,
+                 std::uint64_t stopAfter = 0) {
   std::atomic<bool> stop{false};
   std::atomic<std::uint64_t> playedEverywhere{0};
   BlockRun result;
@@ -113,8 +114,8 @@ TEST(BlockRunnerTest, AStoppedRunIsTheFirstStretchOfTheFullRun) {
     FairGenerator replay(99, 0);
     for (std::uint64_t block = 0; trial < stopped.outcome.trials; ++block) {
       replay.startBlock(99, block);
-      for (std::uint64_t i = 0; i < kBlockTrials && trial < stopped.outcome.trials;
-           ++i, ++trial) {
+      for (std::uint64_t i = 0;
+           i < kBlockTrials && trial < stopped.outcome.trials; ++i, ++trial) {
         int sum = replay.drawFace(6) + replay.drawFace(6);
         if (sum == 2) {
           ++failed;
@@ -131,4 +132,4 @@ TEST(BlockRunnerTest, AStoppedRunIsTheFirstStretchOfTheFullRun) {
 }
 
 }  // namespace
-}  // namespace dicelab
+}  // namespace study

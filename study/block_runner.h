@@ -8,8 +8,8 @@
 // unbroken first stretch of trials: exactly the trials of a shorter run with
 // the same seed. At most a few blocks per thread wait to be taken, which
 // bounds the memory whatever the number of trials.
-#ifndef DICELAB_BLOCK_RUNNER_H_
-#define DICELAB_BLOCK_RUNNER_H_
+#ifndef STUDY_BLOCK_RUNNER_H_
+#define STUDY_BLOCK_RUNNER_H_
 
 #include <algorithm>
 #include <atomic>
@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "dicelab/result_histogram.h"
+#include "study/result_histogram.h"
 
-namespace dicelab {
+namespace study {
 
 // Part of every run's definition: changing it changes the trials of a seed.
 inline constexpr std::uint64_t kBlockTrials = 16384;
@@ -176,6 +176,6 @@ void BlockJob::play(Engine& engine) {
   tally.trials = done;
 }
 
-}  // namespace dicelab
+}  // namespace study
 
-#endif  // DICELAB_BLOCK_RUNNER_H_
+#endif  // STUDY_BLOCK_RUNNER_H_

@@ -9,8 +9,8 @@
 #include <atomic>
 
 #include "dice/trial_engine.h"
-#include "dicelab/fair_generator.h"
-#include "dicelab/simulation.h"
+#include "study/fair_generator.h"
+#include "study/simulation.h"
 
 namespace {
 
@@ -18,30 +18,30 @@ constexpr std::uint64_t kTrialsPerRun = 1 << 22;  // 256 blocks
 
 const dice::EngineSettings k4D6Extra1{6, 4, 1, false};
 
-void simulate(benchmark::State& state, dicelab::Law law, int threads) {
+void simulate(benchmark::State& state, study::Law law, int threads) {
   std::atomic<bool> never{false};
-  dicelab::SimulationRequest request{k4D6Extra1, law, 20261213, kTrialsPerRun,
-                                     threads};
+  study::SimulationRequest request{k4D6Extra1, law, 20261213, kTrialsPerRun,
+                                   threads};
   for (auto _ : state) {
-    dicelab::SimulationRecord record =
-        dicelab::runSimulation(request, never, nullptr, nullptr);
+    study::SimulationRecord record =
+        study::runSimulation(request, never, nullptr, nullptr);
     benchmark::DoNotOptimize(record.summary.mean);
   }
   state.SetItemsProcessed(state.iterations() * kTrialsPerRun);
 }
 
 void BM_Fair_4D6_Extra1(benchmark::State& state) {
-  simulate(state, dicelab::Law::kFair, static_cast<int>(state.range(0)));
+  simulate(state, study::Law::kFair, static_cast<int>(state.range(0)));
 }
 void BM_Engine_4D6_Extra1(benchmark::State& state) {
-  simulate(state, dicelab::Law::kEngine, 1);
+  simulate(state, study::Law::kEngine, 1);
 }
 
 // The engine with the fair generator and nothing else: what the runner and
 // the histogram add is the difference to BM_Fair_4D6_Extra1/1.
 void BM_FairEngineAlone_4D6_Extra1(benchmark::State& state) {
-  dicelab::FairGenerator generator(20261213, 0);
-  dice::TrialEngine<dicelab::FairGenerator> engine(k4D6Extra1, generator);
+  study::FairGenerator generator(20261213, 0);
+  dice::TrialEngine<study::FairGenerator> engine(k4D6Extra1, generator);
   std::int64_t sum = 0;
   for (auto _ : state) sum += engine.runTrial().result;
   benchmark::DoNotOptimize(sum);

@@ -1,10 +1,10 @@
-#include "dicelab/agreement_check.h"
+#include "study/agreement_check.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace dicelab {
+namespace study {
 namespace {
 
 // Two fair dice summed: P(r) = (6 - |r - 7|) / 36 for r = 2..12, mean 7,
@@ -12,7 +12,8 @@ namespace {
 ReferenceLaw twoDice() {
   ReferenceLaw law;
   law.firstResult = 2;
-  for (int r = 2; r <= 12; ++r) law.probability.push_back((6 - std::abs(r - 7)) / 36.0);
+  for (int r = 2; r <= 12; ++r)
+    law.probability.push_back((6 - std::abs(r - 7)) / 36.0);
   law.mean = 7.0;
   law.sd = std::sqrt(35.0 / 6.0);
   return law;
@@ -50,9 +51,16 @@ TEST(AgreementCheckTest, RareValuesPoolWithTheirNeighboursUpToTwentyExpected) {
     EXPECT_GE(c.expected, kMinExpectedCount - 1e-9);
     EXPECT_EQ(static_cast<double>(c.observed), std::round(c.expected));
   }
-  EXPECT_EQ(spans, (std::vector<std::pair<std::int64_t, std::int64_t>>{
-                       {2, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8},
-                       {9, 9}, {10, 10}, {11, -1}}));
+  EXPECT_EQ(spans,
+            (std::vector<std::pair<std::int64_t, std::int64_t>>{{2, 3},
+                                                                {4, 4},
+                                                                {5, 5},
+                                                                {6, 6},
+                                                                {7, 7},
+                                                                {8, 8},
+                                                                {9, 9},
+                                                                {10, 10},
+                                                                {11, -1}}));
   EXPECT_EQ(a.degreesOfFreedom, 8);
 }
 
@@ -91,7 +99,8 @@ TEST(AgreementCheckTest, VerdictFromThePValueAndTheZScore) {
       {50, 0.0, 1.0, 0.0, true},
       {60, 4.0, 0.04550026389635842, 2.0, true},
       {66, 10.24, 0.0013742758758317, 3.2, true},
-      {67, 11.56, 0.00067385853135376, 3.4, false},  // p below 0.001, |z| below 4
+      {67, 11.56, 0.00067385853135376, 3.4,
+       false},  // p below 0.001, |z| below 4
       {20, 36.0, 1.9731752900754e-09, -6.0, false},
   };
   for (const Row& row : rows) {
@@ -152,4 +161,4 @@ TEST(AgreementCheckTest, TooFewTrialsForTwoClassesLeaveTheMeanAlone) {
 }
 
 }  // namespace
-}  // namespace dicelab
+}  // namespace study
