@@ -31,7 +31,7 @@ ExitStatus runDicelab(int argc, const char* const* argv,
       tr("dicelab: study a matched-dice setting without a dialogue: batch "
          "simulation on every core, seeded, with error bars"),
       "dicelab");
-  app.set_version_flag("--version", std::string("dicelab ") + kVersion,
+  app.set_version_flag("--version", std::string("dicelab ") + DICELAB_VERSION,
                        tr("Display program version information and exit"));
   app.require_subcommand(1);
   app.fallthrough(false);

@@ -7,8 +7,6 @@
 
 namespace dicelab {
 
-inline constexpr const char* kVersion = "1.0";
-
 // Parses the arguments, runs the chosen subcommand and returns the exit
 // status. --help and --version print on `streams.out` and return kDone; a bad
 // command line is told on `streams.err` and returns kUsageError.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <vector>
 
 #include "dicelab/testing/command_run.h"
@@ -76,7 +77,8 @@ TEST(SimulateCommandTest, HelpAndVersion) {
     EXPECT_EQ(run.err, "");
     EXPECT_FALSE(run.out.empty());
   }
-  EXPECT_EQ(runWith({"--version"}).out, std::string("dicelab ") + kVersion + "\n");
+  EXPECT_TRUE(std::regex_match(runWith({"--version"}).out,
+                               std::regex("dicelab [0-9]+\\.[0-9]+\n")));
   EXPECT_NE(runWith({"simulate", "--help"}).out.find("--data-dir"),
             std::string::npos);
 }

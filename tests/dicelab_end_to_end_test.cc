@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,19 @@
 #include "tests/process_runner.h"
 
 namespace {
+
+// dicelab's messages here are the English ones, whatever language the
+// developer speaks: the programs run take this process's environment.
+class EnglishMessages : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) {
+      unsetenv(name);
+    }
+  }
+};
+::testing::Environment* const kEnglishMessages =
+    ::testing::AddGlobalTestEnvironment(new EnglishMessages);
 
 ProcessResult runDicelab(const TempDir& dir, std::vector<std::string> arguments,
                          std::function<void(pid_t)> whileRunning = nullptr) {
