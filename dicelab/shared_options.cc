@@ -1,5 +1,8 @@
 #include "dicelab/shared_options.h"
 
+#include <cctype>
+#include <climits>
+
 #include "dicelab/dice_notation.h"
 #include "dicelab/translation.h"
 #include "dicelab/whole_number_text.h"
@@ -8,7 +11,7 @@ namespace dicelab {
 
 namespace {
 
-// 10^15 reads as "1e15" where the limit is a power of ten.
+// 10^15 reads as "10^15" where the limit is a power of ten.
 std::string limitText(std::uint64_t value) {
   std::string digits = std::to_string(value);
   if (digits.size() > 7 &&
@@ -17,6 +20,35 @@ std::string limitText(std::uint64_t value) {
     return "10^" + std::to_string(digits.size() - 1);
   }
   return digits;
+}
+
+std::string limitText(std::int64_t value) {
+  if (value >= 0) return limitText(static_cast<std::uint64_t>(value));
+  return std::to_string(value);
+}
+
+std::string emptyValueText() {
+  return tr("an empty value is no value: give one, or leave the option out");
+}
+
+// Put before any other check of an option, so that an empty value is told
+// as such rather than as a value out of place.
+CLI::Validator valueGiven() {
+  return CLI::Validator(
+      [](const std::string& value) {
+        return value.empty() ? emptyValueText() : std::string();
+      },
+      "", "value given");
+}
+
+void refuseEmptyValuesOf(CLI::App& command) {
+  for (CLI::Option* option : command.get_options()) {
+    // Flags take no value at all.
+    if (option->get_type_size_max() > 0) option->check(valueGiven());
+  }
+  for (CLI::App* subcommand : command.get_subcommands({})) {
+    refuseEmptyValuesOf(*subcommand);
+  }
 }
 
 }  // namespace
@@ -46,8 +78,22 @@ void addSettingModifiers(CLI::App& command, SettingOptions* options) {
 
 bool resolveSetting(const SettingOptions& options,
                     dice::EngineSettings* settings, std::string* error) {
-  return parseSetting(options.diceAndFaces, options.extraDice,
-                      options.correctionRule, settings, error);
+  std::int64_t extra = 0;
+  if (parseSignedWholeNumber(options.extraDice, &extra) ==
+          WholeNumberParse::kOk &&
+      extra >= INT32_MIN && extra <= INT32_MAX) {
+    return parseSetting(options.diceAndFaces, static_cast<std::int32_t>(extra),
+                        options.correctionRule, settings, error);
+  }
+  // The faces set the upper limit: a faulty setting is told first.
+  if (!parseSetting(options.diceAndFaces, 0, false, settings, error)) {
+    return false;
+  }
+  *error = trFormat(
+      "--extra must be a whole number from {} to the faces less 2 ({} for "
+      "d{}), not '{}'",
+      INT32_MIN, settings->faces - 2, settings->faces, options.extraDice);
+  return false;
 }
 
 void addLawOption(CLI::App& command, study::Law* law) {
@@ -60,6 +106,7 @@ void addLawOption(CLI::App& command, study::Law* law) {
           tr("fair: every face equally likely (PCG64); engine: dicetrial's "
              "own generator"))
       ->type_name("fair|engine")
+      ->check(valueGiven())
       ->check(CLI::IsMember({"fair", "engine"}).description(""));
 }
 
@@ -75,6 +122,7 @@ void addFormatOption(CLI::App& command, OutputFormat* format) {
           tr("text: a report for a person; json: one object; csv: the "
              "distribution"))
       ->type_name("text|json|csv")
+      ->check(valueGiven())
       ->check(CLI::IsMember({"text", "json", "csv"}).description(""));
 }
 
@@ -98,6 +146,46 @@ bool resolveCount(const std::string& name, const std::string& text,
   *error = trFormat("{} must be a whole number from {} to {}, not '{}'", name,
                     limitText(low), limitText(high), text);
   return false;
+}
+
+bool resolveWholeNumber(const std::string& name, const std::string& text,
+                        std::int64_t low, std::int64_t high,
+                        std::int64_t* value, std::string* error) {
+  std::int64_t parsed = 0;
+  WholeNumberParse parse = WholeNumberParse::kNotANumber;
+  if (low < 0) {
+    parse = parseSignedWholeNumber(text, &parsed);
+  } else {
+    std::uint64_t unsignedValue = 0;
+    parse = parseWholeNumber(text, &unsignedValue);
+    if (parse == WholeNumberParse::kOk && unsignedValue > INT64_MAX) {
+      parse = WholeNumberParse::kTooLarge;
+    }
+    parsed = static_cast<std::int64_t>(unsignedValue);
+  }
+  if (parse == WholeNumberParse::kOk && parsed >= low && parsed <= high) {
+    *value = parsed;
+    return true;
+  }
+  *error = trFormat("{} must be a whole number from {} to {}, not '{}'", name,
+                    limitText(low), limitText(high), text);
+  return false;
+}
+
+void refuseEmptyValues(CLI::App& app) { refuseEmptyValuesOf(app); }
+
+std::string misreadArgument(const std::string& argument) {
+  if (argument.size() >= 3 && argument[0] == '-' &&
+      std::isalpha(static_cast<unsigned char>(argument[1])) != 0 &&
+      argument[2] == '=') {
+    return trFormat("{}: a short option takes its value without '=': {} {}",
+                    argument, argument.substr(0, 2), argument.substr(3));
+  }
+  if (argument.size() > 3 && argument.starts_with("--") &&
+      argument.find('=') == argument.size() - 1) {
+    return argument.substr(0, argument.size() - 1) + ": " + emptyValueText();
+  }
+  return {};
 }
 
 }  // namespace dicelab

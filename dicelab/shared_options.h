@@ -16,7 +16,7 @@ namespace dicelab {
 
 struct SettingOptions {
   std::string diceAndFaces;
-  std::int32_t extraDice = 0;
+  std::string extraDice = "0";  // as typed: read by resolveSetting
   bool correctionRule = false;
 };
 
@@ -25,7 +25,8 @@ void addSettingOptions(CLI::App& command, SettingOptions* options);
 // --extra and --rule alone, for a command whose positional may be a setting
 // or something else.
 void addSettingModifiers(CLI::App& command, SettingOptions* options);
-// Checks the setting against the engine's limits (see parseSetting).
+// Reads --extra (in the grammar of parseSignedWholeNumber) and checks the
+// setting against the engine's limits (see parseSetting).
 bool resolveSetting(const SettingOptions& options,
                     dice::EngineSettings* settings, std::string* error);
 
@@ -44,6 +45,23 @@ void addPlotOption(CLI::App& command, std::string* file);
 bool resolveCount(const std::string& name, const std::string& text,
                   std::uint64_t low, std::uint64_t high, std::uint64_t* value,
                   std::string* error);
+
+// As resolveCount, for a value that may be negative where `low` is: a
+// leading "-" is read only then.
+bool resolveWholeNumber(const std::string& name, const std::string& text,
+                        std::int64_t low, std::int64_t high,
+                        std::int64_t* value, std::string* error);
+
+// Makes an empty value of any option or positional of `app` and of its
+// subcommands a usage error that names it: a script's unset variable must
+// not pass for an option left out. Call after the last option is added.
+void refuseEmptyValues(CLI::App& app);
+
+// The usage error of an argument that CLI11 would misread, naming it: a
+// short option written with "=" ("-e=1" would give -e the value "=1"), or a
+// long one with "=" and nothing after it ("--seed=", which CLI11 takes for a
+// missing value, not an empty one). Empty for any other argument.
+std::string misreadArgument(const std::string& argument);
 
 }  // namespace dicelab
 

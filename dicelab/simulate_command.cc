@@ -66,8 +66,7 @@ SimulateCommand::SimulateCommand(CLI::App& app) {
                    tr("Threads for the fair law (the engine's law plays one "
                       "stream on one thread); the number of cores unless "
                       "given"))
-      ->type_name("K")
-      ->check(CLI::Range(1, kMaxThreads).description(""));
+      ->type_name("K");
   addLawOption(*command_, &law_);
   addFormatOption(*command_, &format_);
   command_
@@ -91,7 +90,13 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
     return ExitStatus::kUsageError;
   }
   bool threadsGiven = command_->count("--threads") > 0;
-  if (law_ == study::Law::kEngine && threadsGiven && threads_ != 1) {
+  std::int64_t threads = 0;
+  if (threadsGiven && !resolveWholeNumber("--threads", threads_, 1,
+                                          kMaxThreads, &threads, &error)) {
+    reportUsageError(streams, name, error);
+    return ExitStatus::kUsageError;
+  }
+  if (law_ == study::Law::kEngine && threadsGiven && threads != 1) {
     reportUsageError(streams, name,
                      tr("--law engine plays one stream on one thread; leave "
                         "out --threads"));
@@ -99,8 +104,8 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
   }
   request.law = law_;
   request.threads = law_ == study::Law::kEngine ? 1
-                    : threadsGiven              ? threads_
-                                                : study::availableCores();
+                    : threadsGiven       ? static_cast<int>(threads)
+                                         : study::availableCores();
   if (plotFile_ == "-") {
     reportUsageError(streams, name,
                      tr("--plot needs a file: standard output takes the "

@@ -31,7 +31,7 @@ class SimulateCommand {
   OutputFormat format_ = OutputFormat::kText;
   std::string trials_ = "1_000_000";
   std::string seed_;
-  int threads_ = 0;
+  std::string threads_;
   std::string dataDir_;
   std::string plotFile_;
 };

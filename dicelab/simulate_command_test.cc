@@ -37,7 +37,8 @@ TEST(SimulateCommandTest, UsageErrorsNameTheLimitAndRunNothing) {
        "dicelab simulate: --extra must be at most the faces less 2 (4 for d6), "
        "not 5"},
       {{"simulate", "4d6", "--extra", "one"},
-       "dicelab simulate: Could not convert: --extra = one"},
+       "dicelab simulate: --extra must be a whole number from -2147483648 to "
+       "the faces less 2 (4 for d6), not 'one'"},
       {{"simulate", "4d6", "--trials", "0"},
        "dicelab simulate: --trials must be a whole number from 1 to 10^15, not '0'"},
       {{"simulate", "4d6", "--trials", "1.5e0"},
@@ -50,7 +51,8 @@ TEST(SimulateCommandTest, UsageErrorsNameTheLimitAndRunNothing) {
        "dicelab simulate: --seed must be a whole number from 0 to "
        "18446744073709551615, not '-1'"},
       {{"simulate", "4d6", "--threads", "0"},
-       "dicelab simulate: --threads: Value 0 not in range 1 to 1024"},
+       "dicelab simulate: --threads must be a whole number from 1 to 1024, not "
+       "'0'"},
       {{"simulate", "4d6", "--law", "loaded"},
        "dicelab simulate: --law: loaded not in {fair,engine}"},
       {{"simulate", "4d6", "--format", "xml"},

@@ -24,8 +24,7 @@ SweepCommand::SweepCommand(CLI::App& app) {
                    "Faces of every die, from " + std::to_string(dice::kMinFaces) +
                        " to " + std::to_string(dice::kMaxFaces))
       ->type_name("F")
-      ->required()
-      ->check(CLI::Range(dice::kMinFaces, dice::kMaxFaces).description(""));
+      ->required();
   command_
       ->add_option("--dice", dice_,
                    "Dice: a range A..B or one number, from 0 to " +
@@ -57,13 +56,16 @@ SweepCommand::SweepCommand(CLI::App& app) {
 ExitStatus SweepCommand::run(ProgramStreams& streams) {
   const std::string name = "dicelab sweep";
   study::SweepRequest request;
-  request.faces = faces_;
   request.rule = rule_;
   request.law = law_;
   std::string error;
-  if (!parseValueRange(dice_, "--dice", 0, dice::kMaxDice, &request.dice,
+  std::int64_t faces = 0;
+  if (!resolveWholeNumber("--faces", faces_, dice::kMinFaces, dice::kMaxFaces,
+                          &faces, &error) ||
+      !parseValueRange(dice_, "--dice", 0, dice::kMaxDice, &request.dice,
                        &error) ||
-      !parseValueRange(extra_, "--extra", -1, faces_ - 2, &request.extra,
+      !parseValueRange(extra_, "--extra", -1,
+                       static_cast<std::int32_t>(faces) - 2, &request.extra,
                        &error) ||
       !resolveCount("--trials", trials_, 1, kMaxTrials, &request.trials,
                     &error) ||
@@ -72,6 +74,7 @@ ExitStatus SweepCommand::run(ProgramStreams& streams) {
     reportUsageError(streams, name, error);
     return ExitStatus::kUsageError;
   }
+  request.faces = static_cast<std::int32_t>(faces);
   if (seed_.empty()) request.seed = study::freshSeed(law_);
   request.threads = study::availableCores();
 

@@ -26,7 +26,7 @@ class SweepCommand {
 
  private:
   CLI::App* command_;
-  std::int32_t faces_ = 6;
+  std::string faces_;
   std::string dice_;
   std::string extra_ = "0";
   bool rule_ = false;

@@ -20,10 +20,10 @@ TEST(SweepCommandTest, UsageErrorsRunNothing) {
       {{"sweep", "--dice", "1..3"}, "dicelab sweep: --faces is required"},
       {{"sweep", "--faces", "6"}, "dicelab sweep: --dice is required"},
       {{"sweep", "--faces", "1", "--dice", "1"},
-       "dicelab sweep: --faces: Value 1 not in range 2 to 100"},
+       "dicelab sweep: --faces must be a whole number from 2 to 100, not '1'"},
       {{"sweep", "--faces", "6", "--dice", "1..x"},
-       "dicelab sweep: --dice must be a whole number or a range A..B, not "
-       "'1..x'"},
+       "dicelab sweep: --dice must be a whole number or a range A..B from 0 to "
+       "10000, not '1..x'"},
       {{"sweep", "--faces", "6", "--dice", "0..10001"},
        "dicelab sweep: --dice must lie from 0 to 10000, not '0..10001'"},
       {{"sweep", "--faces", "6", "--dice", "1", "--extra", "2..5"},

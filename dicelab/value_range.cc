@@ -1,16 +1,30 @@
 #include "dicelab/value_range.h"
 
-#include <charconv>
+#include "dicelab/translation.h"
+#include "dicelab/whole_number_text.h"
 
 namespace dicelab {
 
 namespace {
 
-bool readWhole(std::string_view text, std::int64_t* value) {
-  if (text.empty() || text.size() > 12) return false;
-  const char* end = text.data() + text.size();
-  auto [stop, failure] = std::from_chars(text.data(), end, *value);
-  return failure == std::errc() && stop == end;
+// Values past the range of std::int64_t count as beyond the limits, not as
+// no number.
+bool readWhole(std::string_view text, bool negativeAllowed,
+               std::int64_t* value) {
+  WholeNumberParse parse = WholeNumberParse::kNotANumber;
+  if (negativeAllowed) {
+    parse = parseSignedWholeNumber(text, value);
+    if (parse == WholeNumberParse::kTooLarge) {
+      *value = text[0] == '-' ? INT64_MIN : INT64_MAX;
+    }
+  } else {
+    std::uint64_t magnitude = 0;
+    parse = parseWholeNumber(text, &magnitude);
+    *value = magnitude > INT64_MAX || parse == WholeNumberParse::kTooLarge
+                 ? INT64_MAX
+                 : static_cast<std::int64_t>(magnitude);
+  }
+  return parse == WholeNumberParse::kOk || parse == WholeNumberParse::kTooLarge;
 }
 
 }  // namespace
@@ -24,19 +38,21 @@ bool parseValueRange(std::string_view text, const std::string& option,
       dots == std::string_view::npos ? text : text.substr(dots + 2);
   std::int64_t first = 0;
   std::int64_t last = 0;
-  if (!readWhole(firstText, &first) || !readWhole(lastText, &last)) {
-    *error = option + " must be a whole number or a range A..B, not '" +
-             std::string(text) + "'";
+  if (!readWhole(firstText, low < 0, &first) ||
+      !readWhole(lastText, low < 0, &last)) {
+    *error = trFormat(
+        "{} must be a whole number or a range A..B from {} to {}, not '{}'",
+        option, low, high, text);
     return false;
   }
   if (first < low || last > high || first > high || last < low) {
-    *error = option + " must lie from " + std::to_string(low) + " to " +
-             std::to_string(high) + ", not '" + std::string(text) + "'";
+    *error = trFormat("{} must lie from {} to {}, not '{}'", option, low, high,
+                      text);
     return false;
   }
   if (first > last) {
-    *error = option + " runs from low to high: " + std::to_string(last) +
-             ".." + std::to_string(first) + ", not '" + std::string(text) + "'";
+    *error = trFormat("{} runs from low to high: {}..{}, not '{}'", option,
+                      last, first, text);
     return false;
   }
   range->first = static_cast<std::int32_t>(first);

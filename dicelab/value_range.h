@@ -11,9 +11,10 @@
 
 namespace dicelab {
 
-// Reads "A..B" or "A": A and B decimal integers with an optional '-' (no '+',
-// no spaces, leading zeros allowed), both within [low, high], A <= B.
-// On failure puts a one-line message naming `option` in `*error`.
+// Reads "A..B" or "A": A and B whole numbers as parseWholeNumber reads them
+// ("1_000", "1e3"), with a leading '-' where `low` is negative, both within
+// [low, high], A <= B. On failure puts a one-line message naming `option`
+// and the limits in `*error`.
 bool parseValueRange(std::string_view text, const std::string& option,
                      std::int32_t low, std::int32_t high,
                      study::ValueRange* range, std::string* error);

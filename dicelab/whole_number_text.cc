@@ -95,4 +95,21 @@ WholeNumberParse parseWholeNumber(std::string_view text, std::uint64_t* value) {
   return WholeNumberParse::kOk;
 }
 
+WholeNumberParse parseSignedWholeNumber(std::string_view text,
+                                        std::int64_t* value) {
+  bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.remove_prefix(1);
+  std::uint64_t magnitude = 0;
+  WholeNumberParse parse = parseWholeNumber(text, &magnitude);
+  if (parse != WholeNumberParse::kOk) return parse;
+  constexpr std::uint64_t kLargest = INT64_MAX;
+  if (magnitude > kLargest + (negative ? 1 : 0)) {
+    return WholeNumberParse::kTooLarge;
+  }
+  // Two's complement of the magnitude, so that 2^63 gives INT64_MIN.
+  *value = negative ? static_cast<std::int64_t>(0 - magnitude)
+                    : static_cast<std::int64_t>(magnitude);
+  return WholeNumberParse::kOk;
+}
+
 }  // namespace dicelab

@@ -52,5 +52,39 @@ TEST(WholeNumberTextTest, Rows) {
   }
 }
 
+TEST(WholeNumberTextTest, SignedRows) {
+  struct SignedRow {
+    const char* text;
+    WholeNumberParse parse;
+    std::int64_t value;
+  };
+  const SignedRow rows[] = {
+      {"0", WholeNumberParse::kOk, 0},
+      {"-0", WholeNumberParse::kOk, 0},
+      {"-1", WholeNumberParse::kOk, -1},
+      {"12", WholeNumberParse::kOk, 12},
+      {"-1_000", WholeNumberParse::kOk, -1000},
+      {"-2.5e3", WholeNumberParse::kOk, -2500},
+      {"9223372036854775807", WholeNumberParse::kOk, INT64_MAX},
+      {"9223372036854775808", WholeNumberParse::kTooLarge, 0},
+      {"-9223372036854775808", WholeNumberParse::kOk, INT64_MIN},
+      {"-9223372036854775809", WholeNumberParse::kTooLarge, 0},
+      {"-99999999999999999999", WholeNumberParse::kTooLarge, 0},
+      {"-1.5", WholeNumberParse::kNotWhole, 0},
+      {"-", WholeNumberParse::kNotANumber, 0},
+      {"--1", WholeNumberParse::kNotANumber, 0},
+      {"+1", WholeNumberParse::kNotANumber, 0},
+      {"1-", WholeNumberParse::kNotANumber, 0},
+      {"-0x1", WholeNumberParse::kNotANumber, 0},
+      {"", WholeNumberParse::kNotANumber, 0},
+  };
+  for (const SignedRow& row : rows) {
+    std::int64_t value = 12345;
+    EXPECT_EQ(parseSignedWholeNumber(row.text, &value), row.parse) << row.text;
+    EXPECT_EQ(value, row.parse == WholeNumberParse::kOk ? row.value : 12345)
+        << row.text;
+  }
+}
+
 }  // namespace
 }  // namespace dicelab
