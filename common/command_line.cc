@@ -19,21 +19,18 @@ CommandLineRequest readCommandLine(int argc, const char* const* argv) {
   return CommandLineRequest::kUsageError;
 }
 
-void answerCommandLine(CommandLineRequest request, [[maybe_unused]] int argc,
+bool answerCommandLine(CommandLineRequest request, [[maybe_unused]] int argc,
                        const char* const* argv, const CommandLineTexts& texts,
                        OutputStream& out, OutputStream& err) {
   assert(request != CommandLineRequest::kRun && argc >= 2);
-  switch (request) {
-    case CommandLineRequest::kHelp:
-      out << texts.help;
-      out.flush();
-      return;
-    case CommandLineRequest::kVersion:
-      out << texts.version;
-      out.flush();
-      return;
-    default:
-      break;
+  if (request == CommandLineRequest::kHelp ||
+      request == CommandLineRequest::kVersion) {
+    out << (request == CommandLineRequest::kHelp ? texts.help : texts.version);
+    out.flush();
+    if (out.good()) return true;
+    err << texts.outputFailed;
+    err.flush();
+    return false;
   }
   // The argument is in the user's encoding, which need not be the program's:
   // only plain ASCII is shown as it came.
@@ -43,16 +40,20 @@ void answerCommandLine(CommandLineRequest request, [[maybe_unused]] int argc,
   }
   err << texts.unknownArgument << argument << "\n" << texts.usage;
   err.flush();
+  return true;
 }
 
 std::optional<int> answerStandardCommandLine(int argc, const char* const* argv,
                                              const CommandLineTexts& texts,
-                                             int usageErrorStatus) {
+                                             int usageErrorStatus,
+                                             int outputFailedStatus) {
   CommandLineRequest request = readCommandLine(argc, argv);
   if (request == CommandLineRequest::kRun) return std::nullopt;
   OutputStream out(makeDisplaySink(STDOUT_FILENO));
   OutputStream err(makeDisplaySink(STDERR_FILENO));
-  answerCommandLine(request, argc, argv, texts, out, err);
+  if (!answerCommandLine(request, argc, argv, texts, out, err)) {
+    return outputFailedStatus;
+  }
   return request == CommandLineRequest::kUsageError ? usageErrorStatus : 0;
 }
 

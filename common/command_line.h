@@ -28,23 +28,29 @@ struct CommandLineTexts {
   // understood (no "\n"); then, on a line of its own, `usage`.
   std::string_view unknownArgument;
   std::string_view usage;
+  // The line told on the error stream when the help or the version could not
+  // be written.
+  std::string_view outputFailed;
 };
 
 // Writes the help or the version to `out`, or the usage error to `err`
 // (naming the first argument, with each byte that is not printable ASCII
-// shown as "?"), and delivers it. REQUIRES: request != kRun.
-void answerCommandLine(CommandLineRequest request, int argc,
+// shown as "?"), and delivers it. Returns false, after telling
+// `texts.outputFailed` on `err`, when `out` did not take the help or the
+// version. REQUIRES: request != kRun.
+bool answerCommandLine(CommandLineRequest request, int argc,
                        const char* const* argv, const CommandLineTexts& texts,
                        OutputStream& out, OutputStream& err);
 
 // Reads the command line and, unless it asks for a run, answers it on
 // standard output and standard error (as UTF-8 on a terminal, the exact
 // bytes otherwise) and returns the status to end with: 0 after --help or
-// --version, `usageErrorStatus` after anything else. Empty for a run.
-// Touches no file.
+// --version, `outputFailedStatus` when standard output did not take them,
+// `usageErrorStatus` after anything else. Empty for a run. Touches no file.
 std::optional<int> answerStandardCommandLine(int argc, const char* const* argv,
                                              const CommandLineTexts& texts,
-                                             int usageErrorStatus);
+                                             int usageErrorStatus,
+                                             int outputFailedStatus);
 
 }  // namespace common
 

@@ -41,17 +41,25 @@ struct Answer {
   std::string err;
 };
 
+const CommandLineTexts kTexts = {"usage\nmore\n", "program 1.0\n",
+                                 "program: what is ", "usage: program\n",
+                                 "program: no output\n"};
+
 Answer answer(std::vector<const char*> argv) {
-  const CommandLineTexts texts = {"usage\nmore\n", "program 1.0\n",
-                                  "program: what is ", "usage: program\n"};
   Answer result;
   OutputStream out(std::make_unique<StringSink>(&result.out));
   OutputStream err(std::make_unique<StringSink>(&result.err));
   int argc = static_cast<int>(argv.size());
-  answerCommandLine(readCommandLine(argc, argv.data()), argc, argv.data(),
-                    texts, out, err);
+  EXPECT_TRUE(answerCommandLine(readCommandLine(argc, argv.data()), argc,
+                                argv.data(), kTexts, out, err));
   return result;
 }
+
+// A full disk or a closed standard output.
+class RefusingSink : public ByteSink {
+ public:
+  bool write(const char*, std::size_t) override { return false; }
+};
 
 TEST(CommandLine, AnswersInTheProgramsTextsWithItsLineEnds) {
   Answer help = answer({"program", "--help"});
@@ -66,6 +74,21 @@ TEST(CommandLine, AnswersInTheProgramsTextsWithItsLineEnds) {
   // Bytes of another encoding, and controls, are not shown as they came.
   Answer foreign = answer({"program", "caf\xC3\xA9\x1B[2J"});
   EXPECT_EQ(foreign.err, "program: what is caf???[2J\r\nusage: program\r\n");
+}
+
+// The help and the version are output like any other: a write that fails
+// is told, never taken for an answer given.
+TEST(CommandLine, TellsAnAnswerThatCouldNotBeWritten) {
+  for (const char* request : {"--help", "--version"}) {
+    std::string told;
+    OutputStream out(std::make_unique<RefusingSink>());
+    OutputStream err(std::make_unique<StringSink>(&told));
+    std::vector<const char*> argv = {"program", request};
+    EXPECT_FALSE(answerCommandLine(readCommandLine(2, argv.data()), 2,
+                                   argv.data(), kTexts, out, err))
+        << request;
+    EXPECT_EQ(told, "program: no output\r\n") << request;
+  }
 }
 
 }  // namespace

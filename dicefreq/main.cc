@@ -11,7 +11,9 @@
 int main(int argc, char** argv) {
   if (std::optional<int> answered = common::answerStandardCommandLine(
           argc, argv, dicefreq::kUsageTexts,
-          static_cast<int>(dicefreq::ExitStatus::kUsageError))) {
+          static_cast<int>(dicefreq::ExitStatus::kUsageError),
+          // The answer to --help or --version is output like any other.
+          static_cast<int>(dicefreq::ExitStatus::kOutputNotWritten))) {
     return *answered;
   }
   int status;

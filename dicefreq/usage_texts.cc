@@ -24,6 +24,7 @@ const common::CommandLineTexts kUsageTexts = {
     .version = "dicefreq 1.0\n",
     .unknownArgument = "dicefreq: 不明な引数です: ",
     .usage = "使い方: dicefreq [--help | --version]\n",
+    .outputFailed = "dicefreq: 標準出力に書き込めません。\n",
 };
 
 }  // namespace dicefreq

@@ -6,6 +6,7 @@
 #include "dicelab/command_line_words.h"
 #include "dicelab/exact_command.h"
 #include "dicelab/plot_command.h"
+#include "dicelab/shared_options.h"
 #include "dicelab/simulate_command.h"
 #include "dicelab/sweep_command.h"
 #include "dicelab/translation.h"
@@ -41,12 +42,35 @@ ExitStatus runDicelab(int argc, const char* const* argv,
   CheckCommand check(app);
   SweepCommand sweep(app);
   translateCommandLineWords(app);
+  refuseEmptyValues(app);
+
+  for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
+    std::string error = misreadArgument(argv[i]);
+    if (!error.empty()) {
+      std::string name = "dicelab";
+      for (const CLI::App* command : app.get_subcommands({})) {
+        if (argc > 1 && command->get_name() == argv[1]) name += " " + command->get_name();
+      }
+      reportUsageError(streams, name, error);
+      return ExitStatus::kUsageError;
+    }
+  }
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
       app.exit(e, streams.out, streams.err);
+      streams.out << std::flush;
+      if (!streams.out) {
+        reportFailure(streams,
+                      dynamic_cast<const CLI::CallForVersion*>(&e) != nullptr
+                          ? tr("the version could not be written to standard "
+                               "output")
+                          : tr("the help could not be written to standard "
+                               "output"));
+        return ExitStatus::kOutputFailed;
+      }
       return ExitStatus::kDone;
     }
     std::string message = translateParseError(e.what());

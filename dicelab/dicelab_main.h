@@ -8,8 +8,9 @@
 namespace dicelab {
 
 // Parses the arguments, runs the chosen subcommand and returns the exit
-// status. --help and --version print on `streams.out` and return kDone; a bad
-// command line is told on `streams.err` and returns kUsageError.
+// status. --help and --version print on `streams.out` and return kDone, or
+// kOutputFailed when it does not take them; a bad command line (an empty
+// value included) is told on `streams.err` and returns kUsageError.
 ExitStatus runDicelab(int argc, const char* const* argv,
                       ProgramStreams& streams);
 

@@ -12,7 +12,9 @@
 int main(int argc, char** argv) {
   if (std::optional<int> answered = common::answerStandardCommandLine(
           argc, argv, dicetrial::kUsageTexts,
-          static_cast<int>(dicetrial::ExitStatus::kUsageError))) {
+          static_cast<int>(dicetrial::ExitStatus::kUsageError),
+          // The answer to --help or --version is output like any other.
+          static_cast<int>(dicetrial::ExitStatus::kResultNotSaved))) {
     return *answered;
   }
   int status;

@@ -22,6 +22,7 @@ const common::CommandLineTexts kUsageTexts = {
     .version = "dicetrial 1.0\n",
     .unknownArgument = "dicetrial: 不明な引数です: ",
     .usage = "使い方: dicetrial [--help | --version]\n",
+    .outputFailed = "dicetrial: 標準出力に書き込めません。\n",
 };
 
 }  // namespace dicetrial

@@ -502,6 +502,51 @@ TEST(HostileInputTest, ClosedStandardStreams) {
   // clang-format on
 }
 
+// The answer to --help or --version is output like any other: one that a
+// full disk or a closed standard output does not take ends as a failed
+// write of that program, said on standard error.
+TEST(HostileInputTest, HelpAndVersionThatCannotBeWritten) {
+  struct Program {
+    const char* path;
+    int status;
+    std::string told;
+  };
+  const Program programs[] = {
+      {DICETRIAL_PATH, 3, cp932("dicetrial: 標準出力に書き込めません。") + "\r\n"},
+      {DICEFREQ_PATH, 6, cp932("dicefreq: 標準出力に書き込めません。") + "\r\n"},
+      {DICELAB_PATH, 1, ""},
+  };
+  for (const Program& program : programs) {
+    for (const char* request : {"--help", "--version"}) {
+      for (bool closed : {false, true}) {
+        SCOPED_TRACE(std::string(program.path) + " " + request +
+                     (closed ? " closed" : " full"));
+        TempDir dir;
+        ProcessOptions options;
+        options.arguments = {request};
+        options.workDir = dir.path();
+        options.stdoutClosed = closed;
+        options.stdoutFile = closed ? "" : "/dev/full";
+        options.stderrFile = dir.file("stderr");
+        // dicelab's English, whatever language the developer speaks.
+        options.environment = std::vector<std::string>{};
+        ProcessResult run = runProgram(program.path, options);
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.exitStatus, program.status);
+        std::string told = dir.read("stderr");
+        if (program.told.empty()) {
+          EXPECT_EQ(told, std::string("dicelab: the ") +
+                              (request == std::string("--help") ? "help"
+                                                                : "version") +
+                              " could not be written to standard output\n");
+        } else {
+          EXPECT_EQ(told, program.told);
+        }
+      }
+    }
+  }
+}
+
 // Standard input and output left non-blocking by whoever started the
 // program: an answer not typed yet, or a reader not ready yet, is no end.
 TEST(HostileInputTest, NonBlockingStandardStreams) {
