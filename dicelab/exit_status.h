@@ -16,6 +16,9 @@ enum class ExitStatus {
   // check: stat.dat or data.dat is missing or damaged (the message names
   // it), or the exact law of its setting is out of reach.
   kUnusableInput = 2,
+  // Memory ran out, or no thread could start: told in one line, nothing is
+  // reported. A file of --data-dir or --plot may be left unfinished.
+  kOutOfMemory = 4,
   kInterrupted = 130,  // Ctrl+C: the report covers the trials played
 };
 

@@ -1,6 +1,9 @@
 #include "study/sweep.h"
 
 #include <algorithm>
+#include <exception>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "exact/exact_law.h"
@@ -110,18 +113,39 @@ SweepTable computeSweep(const SweepRequest& request,
   std::atomic<std::size_t> next = 0;
   exact::Options options;
   options.cancel = &stop;
+  // A row that fails (memory ran out) ends the others' work after their
+  // current row; the failure is raised again on this thread.
+  std::mutex failureMutex;
+  std::exception_ptr failure;
+  std::atomic<bool> failed = false;
   auto work = [&] {
-    for (std::size_t i = next++; i < rows.size() && !stop.load(); i = next++) {
-      outcomes[i] = exactRow(exactSetting(rows[i].settings, request.law),
-                             options, &rows[i]);
+    try {
+      for (std::size_t i = next++;
+           i < rows.size() && !stop.load() && !failed.load(); i = next++) {
+        outcomes[i] = exactRow(exactSetting(rows[i].settings, request.law),
+                               options, &rows[i]);
+      }
+    } catch (...) {
+      std::lock_guard lock(failureMutex);
+      if (!failure) failure = std::current_exception();
+      failed = true;
     }
   };
   {
     std::vector<std::jthread> workers;
     int threads = std::min<int>(request.threads, static_cast<int>(rows.size()));
-    for (int t = 1; t < threads; ++t) workers.emplace_back(work);
+    workers.reserve(static_cast<std::size_t>(std::max(threads, 1)));
+    for (int t = 1; t < threads; ++t) {
+      // A thread that cannot start leaves its rows to the others.
+      try {
+        workers.emplace_back(work);
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
     work();
   }
+  if (failure) std::rethrow_exception(failure);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (outcomes[i] == RowOutcome::kSimulate &&
         simulatedRow(request, stop, &rows[i])) {
