@@ -37,6 +37,18 @@ int openForWriting(const std::string& path, int flags) {
   return fd;
 }
 
+OpenFailure openFailureOf(int error) {
+  switch (error) {
+    case ENOENT:
+      return {OpenFailure::Cause::kMissing, error};
+    case EACCES:
+    case EPERM:
+      return {OpenFailure::Cause::kNoPermission, error};
+    default:
+      return {OpenFailure::Cause::kOther, error};
+  }
+}
+
 OutputStream streamTo(int fd) {
   if (fd < 0) return OutputStream(nullptr);
   return OutputStream(std::make_unique<FdSink>(fd, true));
@@ -46,9 +58,15 @@ OutputStream streamTo(int fd) {
 
 std::unique_ptr<FileLock> DirectoryFileSystem::lockFile(const std::string& name,
                                                         LockKind kind) {
-  int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
-  if (kind == LockKind::kExclusive) flags |= O_CREAT;
-  int fd = ::open(name.c_str(), flags, 0666);
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+  int fd = ::open(name.c_str(), flags);
+  // A missing file is made where the name stands, never where a link
+  // planted there leads: O_EXCL does not follow it.
+  if (fd < 0 && errno == ENOENT && kind == LockKind::kExclusive) {
+    fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    // Made meanwhile by another process: lock that one.
+    if (fd < 0 && errno == EEXIST) fd = ::open(name.c_str(), flags);
+  }
   // Only a regular file is locked: held open, a named pipe would have a
   // reader, and its writer would no longer fail.
   struct stat info;
@@ -65,17 +83,23 @@ std::unique_ptr<FileLock> DirectoryFileSystem::lockFile(const std::string& name,
   return std::make_unique<HeldLock>(fd);
 }
 
-OutputStream DirectoryFileSystem::createReplacement(const std::string& name) {
+OutputStream DirectoryFileSystem::createReplacement(const std::string& name,
+                                                   LinkRule links) {
   Replacement replacement{"", name};
-  // Through a symbolic link, the file it leads to is replaced, and the link
-  // stays.
-  char* resolved = ::realpath(name.c_str(), nullptr);
-  if (resolved != nullptr) {
-    replacement.target = resolved;
-    std::free(resolved);
-  }
   struct stat info;
-  bool exists = ::stat(replacement.target.c_str(), &info) == 0;
+  bool exists = false;
+  if (links == LinkRule::kReplaceLink && ::lstat(name.c_str(), &info) == 0 &&
+      S_ISLNK(info.st_mode)) {
+    // The rename puts a regular file in the link's place; whatever the link
+    // leads to is left as it is.
+  } else {
+    char* resolved = ::realpath(name.c_str(), nullptr);
+    if (resolved != nullptr) {
+      replacement.target = resolved;
+      std::free(resolved);
+    }
+    exists = ::stat(replacement.target.c_str(), &info) == 0;
+  }
   if (exists && !S_ISREG(info.st_mode)) {
     replacements_[name] = replacement;
     return createTextFile(name);
@@ -124,14 +148,18 @@ OutputStream DirectoryFileSystem::createTextFile(const std::string& name) {
 }
 
 InputStream DirectoryFileSystem::openTextFileForReading(
-    const std::string& name) {
+    const std::string& name, OpenFailure* why) {
   // Opened without waiting, for a named pipe that nobody writes.
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return InputStream(nullptr);
+  if (fd < 0) {
+    if (why != nullptr) *why = openFailureOf(errno);
+    return InputStream(nullptr);
+  }
   // Only a regular file reads as one: a directory never can, and a named
   // pipe or a device may wait for ever or never end.
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (why != nullptr) *why = {OpenFailure::Cause::kNotRegularFile, 0};
     ::close(fd);
     return InputStream(nullptr);
   }

@@ -32,7 +32,9 @@ std::unique_ptr<FileLock> MemoryFileSystem::lockFile(const std::string& name,
   return std::make_unique<FileLock>();
 }
 
-OutputStream MemoryFileSystem::createReplacement(const std::string& name) {
+OutputStream MemoryFileSystem::createReplacement(const std::string& name,
+                                                LinkRule links) {
+  (void)links;
   return createFile(name, name + ".new");
 }
 
@@ -62,9 +64,15 @@ OutputStream MemoryFileSystem::createFile(const std::string& name,
   return OutputStream(std::make_unique<StringSink>(&file));
 }
 
-InputStream MemoryFileSystem::openTextFileForReading(const std::string& name) {
+InputStream MemoryFileSystem::openTextFileForReading(const std::string& name,
+                                                    OpenFailure* why) {
   auto file = files.find(name);
   if (file == files.end() || unreadable.count(name) != 0) {
+    if (why != nullptr) {
+      why->cause = file == files.end() ? OpenFailure::Cause::kMissing
+                                       : OpenFailure::Cause::kNoPermission;
+      why->systemError = 0;
+    }
     return InputStream(nullptr);
   }
   return InputStream(std::make_unique<StringSource>(file->second));

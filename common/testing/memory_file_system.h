@@ -14,13 +14,20 @@ namespace common {
 
 class MemoryFileSystem : public FileSystem {
  public:
+  using FileSystem::createReplacement;
+  using FileSystem::openTextFileForReading;
+
   std::unique_ptr<FileLock> lockFile(const std::string& name,
                                      LockKind kind) override;
   // The new text goes to `name` + ".new", under the failures set for `name`.
-  OutputStream createReplacement(const std::string& name) override;
+  // There are no links here: `links` changes nothing.
+  OutputStream createReplacement(const std::string& name,
+                                 LinkRule links) override;
   bool finishReplacement(const std::string& name, bool complete) override;
   OutputStream createTextFile(const std::string& name) override;
-  InputStream openTextFileForReading(const std::string& name) override;
+  // A missing file fails as kMissing, an unreadable one as kNoPermission.
+  InputStream openTextFileForReading(const std::string& name,
+                                     OpenFailure* why) override;
 
   // Contents by name. A created file appears here at once, empty.
   std::map<std::string, std::string> files;
