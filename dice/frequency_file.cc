@@ -22,23 +22,31 @@ void writeFrequencyFile(common::OutputStream& out, const FrequencyTable& table) 
   }
 }
 
+FrequencyLineRead readFrequencyLine(common::InputStream& in,
+                                    FrequencyLine* line) {
+  while (isSpace(in.peek())) in.get();
+  if (in.peek() == common::InputStream::kEnd) return FrequencyLineRead::kEnd;
+  if (!common::readDouble(in, &line->midpoint) || in.get() != ',' ||
+      !common::readDouble(in, &line->count)) {
+    return FrequencyLineRead::kDamaged;
+  }
+  int after = in.peek();
+  if (after != '\n' && after != common::InputStream::kEnd) {
+    return FrequencyLineRead::kDamaged;
+  }
+  return FrequencyLineRead::kLine;
+}
+
 std::optional<std::vector<FrequencyLine>> readFrequencyFile(
     common::InputStream& in) {
   std::vector<FrequencyLine> lines;
-  for (;;) {
-    while (isSpace(in.peek())) in.get();
-    if (in.peek() == common::InputStream::kEnd) break;
-    FrequencyLine line;
-    if (!common::readDouble(in, &line.midpoint) || in.get() != ',' ||
-        !common::readDouble(in, &line.count)) {
-      return std::nullopt;
-    }
-    int after = in.peek();
-    if (after != '\n' && after != common::InputStream::kEnd) return std::nullopt;
+  FrequencyLine line;
+  FrequencyLineRead read;
+  while ((read = readFrequencyLine(in, &line)) == FrequencyLineRead::kLine) {
     lines.push_back(line);
   }
   // A source that failed ends the input early: what was read is not the file.
-  if (in.bad()) return std::nullopt;
+  if (read == FrequencyLineRead::kDamaged || in.bad()) return std::nullopt;
   return lines;
 }
 

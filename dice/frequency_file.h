@@ -31,6 +31,14 @@ void writeFrequencyFile(common::OutputStream& out, const FrequencyTable& table);
 std::optional<std::vector<FrequencyLine>> readFrequencyFile(
     common::InputStream& in);
 
+enum class FrequencyLineRead { kLine, kEnd, kDamaged };
+// Reads the next line of a frequency file into *line, for a reader that must
+// tell which line is damaged. Blank lines are skipped. kEnd when the input
+// ends (a source that failed ends it too: see in.bad()); kDamaged for a line
+// that is not two numbers joined by ",", or has text after them.
+FrequencyLineRead readFrequencyLine(common::InputStream& in,
+                                    FrequencyLine* line);
+
 }  // namespace dice
 
 #endif  // DICE_FREQUENCY_FILE_H_

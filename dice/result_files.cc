@@ -31,6 +31,18 @@ bool takeLabel(std::string_view* text, std::string_view label) {
 
 }  // namespace
 
+EngineSettings engineSettingsOf(const StatSettings& settings) {
+  return {.faces = settings.faces,
+          .diceCount = settings.diceCount,
+          .extraDice = settings.extraDice,
+          .correctionRule = settings.correctionRule == 1};
+}
+
+StatSettings statSettingsOf(const EngineSettings& settings) {
+  return {settings.diceCount, settings.faces, settings.extraDice,
+          settings.correctionRule ? 1 : 0};
+}
+
 void writeResultRecord(common::OutputStream& dataFile, double result) {
   dataFile << result;
   dataFile.endLine();

@@ -18,6 +18,7 @@
 #include "common/input_stream.h"
 #include "common/output_stream.h"
 #include "common/text_input.h"
+#include "dice/engine_settings.h"
 #include "dice/running_stats.h"
 
 namespace dice {
@@ -31,6 +32,13 @@ struct StatSettings {
 
   friend bool operator==(const StatSettings&, const StatSettings&) = default;
 };
+
+// The engine settings a settings line stands for, before the engine corrects
+// what it cannot play (correctSettings): the rule is on for 1 only, as
+// dicetrial turns it on.
+EngineSettings engineSettingsOf(const StatSettings& settings);
+// The settings line of a run played with `settings`.
+StatSettings statSettingsOf(const EngineSettings& settings);
 
 // Writes one data.dat record. REQUIRES: `dataFile` is in fixed notation.
 void writeResultRecord(common::OutputStream& dataFile, double result);

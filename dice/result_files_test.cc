@@ -139,5 +139,26 @@ TEST(ResultFilesTest, SettingsLineOnlyInTheWrittenForm) {
   }
 }
 
+TEST(ResultFilesTest, SettingsLineAndEngineSettings) {
+  struct Row {
+    StatSettings line;
+    EngineSettings engine;
+    StatSettings back;  // the line of a run played with `engine`
+  };
+  const Row rows[] = {
+      {{4, 6, 1, 0}, {6, 4, 1, false}, {4, 6, 1, 0}},
+      {{4, 6, 1, 1}, {6, 4, 1, true}, {4, 6, 1, 1}},
+      // dicetrial stores any answer to the rule question; only 1 turns it on.
+      {{4, 6, 1, 2}, {6, 4, 1, false}, {4, 6, 1, 0}},
+      {{4, 6, 1, -1}, {6, 4, 1, false}, {4, 6, 1, 0}},
+      // As entered: the engine corrects its own copy.
+      {{-3, 200, 500, 1}, {200, -3, 500, true}, {-3, 200, 500, 1}},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(engineSettingsOf(row.line), row.engine) << row.line.correctionRule;
+    EXPECT_EQ(statSettingsOf(row.engine), row.back) << row.line.correctionRule;
+  }
+}
+
 }  // namespace
 }  // namespace dice
