@@ -6,6 +6,7 @@
 #include "dice/engine_generator.h"
 #include "dice/engine_settings.h"
 #include "dice/result_files.h"
+#include "dice/run_folder.h"
 #include "dice/run_statistics.h"
 #include "dice/trial_engine.h"
 #include "dicetrial/console_trace.h"
@@ -62,15 +63,7 @@ std::optional<ExperimentSettings> askSettings(Console& console) {
   return settings;
 }
 
-dice::EngineSettings engineSettingsOf(const ExperimentSettings& settings) {
-  dice::EngineSettings engine;
-  engine.faces = settings.faces;
-  engine.diceCount = settings.diceCount;
-  engine.extraDice = settings.extraDice;
-  engine.correctionRule = settings.correctionRule == 1;
-  return engine;
-}
-
+// What stat.dat stores: the answers as entered.
 dice::StatSettings statSettingsOf(const ExperimentSettings& settings) {
   return {settings.diceCount, settings.faces, settings.extraDice,
           settings.correctionRule};
@@ -79,7 +72,7 @@ dice::StatSettings statSettingsOf(const ExperimentSettings& settings) {
 void runTrials(Console& console, ConsoleTrace& trace,
                dice::TrialEngine<dice::EngineGenerator>& engine,
                double trialCount, dice::RunStatistics& stats,
-               ResultFile& dataFile) {
+               dice::RunFolderWriter& files, ResultFile& dataFile) {
   for (double trialNumber = 1; trialNumber <= trialCount; trialNumber += 1) {
     dice::TrialOutcome outcome =
         trace.active() ? engine.runTrial(trace) : engine.runTrial();
@@ -94,7 +87,7 @@ void runTrials(Console& console, ConsoleTrace& trace,
         "No. %8g -> 結果: %12g /合計DICE個数: %6g /最大DICE個数: %6d\n",
         trialNumber, result, static_cast<double>(outcome.diceRolled),
         outcome.mostDiceInPass);
-    dice::writeResultRecord(dataFile.stream(), result);
+    files.addResult(result);
     dataFile.checkWrites();
   }
 }
@@ -117,7 +110,8 @@ ExitStatus runDiceTrial(Console& console, common::FileSystem& files,
     return ExitStatus::kInputEnded;
   }
 
-  dice::EngineSettings engineSettings = engineSettingsOf(*settings);
+  dice::EngineSettings engineSettings =
+      dice::engineSettingsOf(statSettingsOf(*settings));
   printCorrections(out, dice::correctSettings(engineSettings));
   // The seed comes from the clock so that a run can be repeated.
   dice::EngineGenerator generator(
@@ -126,12 +120,8 @@ ExitStatus runDiceTrial(Console& console, common::FileSystem& files,
   ConsoleTrace trace(console, settings->displayMode);
   dice::RunStatistics stats;
 
-  // Two runs writing in one folder would mix their records.
-  auto dataLock = files.lockFile("data.dat", common::LockKind::kExclusive);
-  auto statLock = dataLock
-                      ? files.lockFile("stat.dat", common::LockKind::kExclusive)
-                      : nullptr;
-  if (!statLock) {
+  dice::RunFolderWriter runFiles(files, "", dice::RunWriting::kInPlace);
+  if (!runFiles.lock()) {
     console.warn(
         "別の dicetrial が data.dat と stat.dat に書き込み中です。"
         "どちらも変更していません。");
@@ -139,20 +129,22 @@ ExitStatus runDiceTrial(Console& console, common::FileSystem& files,
     return ExitStatus::kAnotherRunWriting;
   }
 
-  ResultFile dataFile(files, "data.dat", console);
-  ResultFile statFile(files, "stat.dat", console);
-  dataFile.stream().setFixedNotation();
+  runFiles.create();
+  ResultFile dataFile(runFiles.stream(dice::RunFile::kData), "data.dat",
+                      console);
+  ResultFile statFile(runFiles.stream(dice::RunFile::kStat), "stat.dat",
+                      console);
 
-  runTrials(console, trace, engine, settings->trialCount, stats, dataFile);
+  runTrials(console, trace, engine, settings->trialCount, stats, runFiles,
+            dataFile);
   printSummaryBlock(console, stats);
-  dice::writeStatFile(statFile.stream(), statSettingsOf(*settings),
-                      stats.resultStats);
-  // Closed before the last key, so that dicefreq may read them meanwhile.
-  statFile.close();
-  dataFile.close();
+  runFiles.writeStat(statSettingsOf(*settings));
+  // Closed, and the lock given back, before the last key, so that dicefreq
+  // may read them meanwhile.
+  runFiles.finish(true);
+  statFile.checkWrites();
+  dataFile.checkWrites();
   bool saved = !statFile.failed() && !dataFile.failed();
-  statLock.reset();
-  dataLock.reset();
 
   out << "\n\n[ Press Any Key to EXIT. ]";
   out.endLine();

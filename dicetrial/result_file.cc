@@ -2,9 +2,9 @@
 
 namespace dicetrial {
 
-ResultFile::ResultFile(common::FileSystem& files, const std::string& name,
-                       common::Console& console)
-    : name_(name), console_(console), stream_(files.createTextFile(name)) {
+ResultFile::ResultFile(const common::OutputStream& stream,
+                       const std::string& name, common::Console& console)
+    : stream_(stream), name_(name), console_(console) {
   if (!stream_.isOpen()) {
     console_.warn("警告：" + name_ + " を作成できません。結果は保存されません。");
     warned_ = true;
@@ -16,11 +16,6 @@ void ResultFile::checkWrites() {
   console_.warn("警告：" + name_ +
                 " への書き込みに失敗しました。結果は保存されません。");
   warned_ = true;
-}
-
-void ResultFile::close() {
-  stream_.close();
-  checkWrites();
 }
 
 }  // namespace dicetrial
