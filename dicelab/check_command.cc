@@ -8,7 +8,7 @@
 #include "dicelab/dice_notation.h"
 #include "dicelab/interrupt.h"
 #include "dicelab/number_format.h"
-#include "dicelab/recorded_run.h"
+#include "dicelab/run_folder_text.h"
 #include "dicelab/shared_options.h"
 #include "exact/exact_law.h"
 #include "study/agreement_check.h"
@@ -92,20 +92,21 @@ CheckCommand::CheckCommand(CLI::App& app) {
 
 ExitStatus CheckCommand::run(ProgramStreams& streams) {
   common::DirectoryFileSystem files;
-  RecordedRun run;
-  std::string error;
-  if (!readRecordedRun(files, folder_, &run, &error)) {
-    reportFailure(streams, error);
-    return ExitStatus::kUnusableInput;
+  dice::RunFolder run;
+  if (std::optional<dice::RunFolderFault> fault = dice::readRunFolder(
+          files, folder_, dice::RunReading::kResults, &run)) {
+    reportFailure(streams, runFolderFaultText(*fault, folder_));
+    return fault->fault == dice::RunFault::kBusy ? ExitStatus::kFolderBusy
+                                                 : ExitStatus::kUnusableInput;
   }
+  const study::ResultHistogram results = resultHistogramOf(run);
+  std::string error;
 
   CheckRecord record;
   record.folder = folder_;
-  record.entered = run.entered;
-  // dicetrial turns the rule on for 1 only, and the engine corrects what it
-  // cannot play.
-  record.played = {run.entered.faces, run.entered.diceCount,
-                   run.entered.extraDice, run.entered.correctionRule == 1};
+  record.entered = run.settings;
+  // The engine corrects what it cannot play.
+  record.played = dice::engineSettingsOf(run.settings);
   record.corrections = dice::correctSettings(record.played);
   record.played.correctionRule =
       record.played.correctionRule &&
@@ -116,7 +117,7 @@ ExitStatus CheckCommand::run(ProgramStreams& streams) {
 
   const std::atomic<bool>& interrupted = catchInterrupt();
   study::ReferenceLaw law;
-  LawOutcome outcome = referenceLaw(setting, interrupted, run.results.total(),
+  LawOutcome outcome = referenceLaw(setting, interrupted, results.total(),
                                     streams, &law, &record, &error);
   releaseInterrupt();
   if (outcome == LawOutcome::kInterrupted) {
@@ -127,7 +128,7 @@ ExitStatus CheckCommand::run(ProgramStreams& streams) {
     reportFailure(streams, error);
     return ExitStatus::kUnusableInput;
   }
-  record.agreement = study::checkAgreement(run.results, law);
+  record.agreement = study::checkAgreement(results, law);
 
   streams.out << formatCheckReport(record, format_) << std::flush;
   if (!streams.out) {

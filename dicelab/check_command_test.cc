@@ -144,7 +144,9 @@ TEST_F(CheckCommandTest, UnusableFilesEndWithStatus2AndNameTheFile) {
   CommandOutcome none = runDicelabWith({"check", missing.c_str()});
   EXPECT_EQ(none.status, ExitStatus::kUnusableInput);
   EXPECT_EQ(none.out, "");
-  EXPECT_EQ(none.err, "dicelab: cannot open " + missing + "/stat.dat\n");
+  EXPECT_EQ(none.err, "dicelab: there is no " + missing +
+                          "/stat.dat: a run of dicetrial or of dicelab "
+                          "simulate --data-dir makes it\n");
 
   std::string folder = simulated("short", {"2d6"});
   std::string data = read(folder + "/data.dat");

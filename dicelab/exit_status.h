@@ -17,8 +17,13 @@ enum class ExitStatus {
   // it), or the exact law of its setting is out of reach.
   kUnusableInput = 2,
   // Memory ran out, or no thread could start: told in one line, nothing is
-  // reported. A file of --data-dir or --plot may be left unfinished.
+  // reported. A file of --plot may be left unfinished; the folder of
+  // --data-dir keeps its earlier run.
   kOutOfMemory = 4,
+  // The folder's run lock is held elsewhere: by a run writing there
+  // (dicetrial, simulate --data-dir) or, against simulate --data-dir, by
+  // dicefreq reading there. Nothing was written, or read, in the folder.
+  kFolderBusy = 5,
   kInterrupted = 130,  // Ctrl+C: the report covers the trials played
 };
 

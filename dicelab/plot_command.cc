@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/file_system.h"
+
 #include "dicelab/chart_file.h"
 #include "dicelab/dice_notation.h"
-#include "dicelab/folder_results.h"
 #include "dicelab/interrupt.h"
 #include "dicelab/law_chart.h"
 #include "dicelab/result_chart.h"
+#include "dicelab/run_folder_text.h"
 #include "dicelab/translation.h"
 #include "exact/exact_law.h"
 #include "study/exact_setting.h"
@@ -29,27 +31,23 @@ bool looksLikeSetting(const std::string& source) {
          std::all_of(source.begin() + d + 1, source.end(), isDigit);
 }
 
-// The settings of stat.dat as entered, before the engine's corrections.
-std::optional<dice::EngineSettings> enteredSettings(
-    const FolderResults& folder) {
-  if (!folder.settings) return std::nullopt;
-  return dice::EngineSettings{
-      .faces = folder.settings->faces,
-      .diceCount = folder.settings->diceCount,
-      .extraDice = folder.settings->extraDice,
-      .correctionRule = folder.settings->correctionRule == 1};
-}
-
-std::string folderTitle(const FolderResults& folder) {
-  std::optional<dice::EngineSettings> entered = enteredSettings(folder);
-  std::string setting = entered ? settingName(*entered) : folder.settingsText;
-  std::string title = setting + ": " +
-                      std::to_string(static_cast<std::uint64_t>(folder.count)) +
-                      " trials";
-  if (!folder.classes.empty()) {
-    title += ", classes of " + std::to_string(folder.classWidth);
+std::string folderTitle(const dice::RunFolder& run, std::int32_t classWidth) {
+  std::string title = settingName(dice::engineSettingsOf(run.settings)) +
+                      ": " + std::to_string(run.count) + " trials";
+  if (!run.classes.empty()) {
+    title += ", classes of " + std::to_string(classWidth);
   }
   return title;
+}
+
+// The width of s_data.dat's classes: the steps between them tell it.
+std::int32_t widthOfClasses(const dice::RunFolder& run) {
+  // A single class reaches at least from the minimum to the maximum.
+  double single = 2 * (run.classes[0].midpoint - static_cast<double>(run.minimum)) + 1;
+  return classWidthOf(
+      run.classes,
+      static_cast<std::int32_t>(std::max(
+          single, static_cast<double>(run.maximum - run.minimum + 1))));
 }
 
 // Far below what a chart can show (it leaves out tails below 1e-4), and
@@ -156,31 +154,27 @@ ExitStatus PlotCommand::plotSetting(ProgramStreams& streams) {
 
 ExitStatus PlotCommand::plotFolder(const std::string& folder,
                                    ProgramStreams& streams) {
-  FolderResults contents;
-  std::string error;
-  if (!readFolderResults(folder, &contents, &error)) {
-    reportFailure(streams, error);
-    return ExitStatus::kUsageError;
+  common::DirectoryFileSystem files;
+  dice::RunFolder run;
+  if (std::optional<dice::RunFolderFault> fault = dice::readRunFolder(
+          files, folder, dice::RunReading::kClassesElseResults, &run)) {
+    reportFailure(streams, runFolderFaultText(*fault, folder));
+    return fault->fault == dice::RunFault::kBusy ? ExitStatus::kFolderBusy
+                                                 : ExitStatus::kUsageError;
   }
-  std::string title = title_.empty() ? folderTitle(contents) : title_;
+  std::int32_t classWidth = run.classes.empty() ? 1 : widthOfClasses(run);
+  std::string title = title_.empty() ? folderTitle(run, classWidth) : title_;
   chart::DistributionChart chart =
-      contents.classes.empty()
-          ? chartOfResults(contents.results, title)
-          : chartOfClasses(contents.classes, contents.classWidth, contents.mean,
-                           title);
+      run.classes.empty()
+          ? chartOfResults(resultHistogramOf(run), title)
+          : chartOfClasses(run.classes, classWidth, run.mean, title);
   if (exact_) {
-    std::optional<dice::EngineSettings> settings = enteredSettings(contents);
-    if (settings)
-      dice::correctSettings(*settings);  // as the engine played them
-    if (!settings) {
-      reportFailure(streams, tr("the first line of stat.dat is no setting of "
-                                "dicetrial's: no exact law to draw"));
-      return ExitStatus::kUsageError;
-    }
+    dice::EngineSettings settings = dice::engineSettingsOf(run.settings);
+    dice::correctSettings(settings);  // as the engine played them
     ExitStatus status = ExitStatus::kDone;
     // dicetrial's dice: its own generator's faces.
     std::optional<exact::ExactLaw> law =
-        lawOf(*settings, study::Law::kEngine, streams, &status);
+        lawOf(settings, study::Law::kEngine, streams, &status);
     if (!law) return status;
     overlayLaw(*law, &chart);
   }

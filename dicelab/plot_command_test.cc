@@ -163,7 +163,9 @@ TEST(PlotCommandTest, UnusableFoldersAndOptionsAreRefused) {
        "",
        {},
        ExitStatus::kUsageError,
-       "dicelab: cannot read " + dir.file("stat.dat") + "\n"},
+       "dicelab: there is no " + dir.file("stat.dat") +
+           ": a run of dicetrial or of dicelab simulate --data-dir makes "
+           "it\n"},
       {"too few results",
        stat,
        "3.000000\r\n4.000000\r\n",
@@ -171,7 +173,8 @@ TEST(PlotCommandTest, UnusableFoldersAndOptionsAreRefused) {
        {},
        ExitStatus::kUsageError,
        "dicelab: " + dir.file("data.dat") +
-           " holds fewer results than stat.dat counts\n"},
+           " holds 2 results where stat.dat counts 3: the files are not from "
+           "one finished run\n"},
       {"a result outside the extremes",
        stat,
        "3.000000\r\n4.000000\r\n9.000000\r\n",
@@ -179,18 +182,17 @@ TEST(PlotCommandTest, UnusableFoldersAndOptionsAreRefused) {
        {},
        ExitStatus::kUsageError,
        "dicelab: " + dir.file("data.dat") +
-           " holds a result that is not a whole number between the minimum and "
-           "maximum of stat.dat\n"},
+           " is damaged: record 3, 9, is not a whole number between the "
+           "minimum and the maximum of stat.dat\n"},
       {"a count of 0",
-       "2D6/x\r\n0.000000\r\n-1.#IND00\r\n0.000000\r\n0.000000\r\n",
+       "2D6/\x92\xc7\x89\xc1:1/\x8f\x43\x90\xb3:0\r\n0.000000\r\n"
+       "-1.#IND00\r\n0.000000\r\n0.000000\r\n",
        "",
        "",
        {},
        ExitStatus::kUsageError,
        "dicelab: " + dir.file("stat.dat") +
-           " is damaged: it needs a settings line, a count of 1 or more, a "
-           "mean, a "
-           "maximum and a minimum not above it\n"},
+           " records no valid trial: there is no result to read\n"},
       {"a frequency table of another run",
        stat,
        data,
@@ -208,8 +210,8 @@ TEST(PlotCommandTest, UnusableFoldersAndOptionsAreRefused) {
        {},
        ExitStatus::kUsageError,
        "dicelab: " + dir.file("s_data.dat") +
-           " is damaged: it needs lines of a class and its count, in ascending "
-           "order from the minimum of stat.dat\n"},
+           " is damaged: line 1 is not a class and its count joined by a "
+           "comma\n"},
       {"--extra with a folder",
        stat,
        data,

@@ -8,7 +8,7 @@
 #include "dicelab/interrupt.h"
 #include "dicelab/progress_line.h"
 #include "dicelab/result_chart.h"
-#include "dicelab/result_folder.h"
+#include "dicelab/run_folder_output.h"
 #include "dicelab/simulation_report.h"
 #include "dicelab/translation.h"
 #include "study/run_resources.h"
@@ -115,12 +115,15 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
   bool seedDrawn = seed_.empty();
   if (seedDrawn) request.seed = study::freshSeed(law_);
 
-  std::optional<ResultFolder> folder;
+  std::optional<RunFolderOutput> folder;
   if (!dataDir_.empty()) {
     folder.emplace();
-    if (!folder->open(dataDir_, &error)) {
+    RunFolderOutput::Opening opening = folder->open(dataDir_, &error);
+    if (opening != RunFolderOutput::Opening::kOpen) {
       reportFailure(streams, error);
-      return ExitStatus::kOutputFailed;
+      return opening == RunFolderOutput::Opening::kBusy
+                 ? ExitStatus::kFolderBusy
+                 : ExitStatus::kOutputFailed;
     }
   }
 

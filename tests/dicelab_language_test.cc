@@ -186,4 +186,38 @@ TEST(DicelabLanguageTest, MachineFormatsAreTheSameInEveryLanguage) {
   }
 }
 
+TEST(DicelabLanguageTest, RunFolderMessagesAreTranslated) {
+  TempDir dir;
+  // "2D6/追加:0/修正:0" in code page 932, and 1000 trials.
+  dir.write("stat.dat",
+            "2D6/\x92\xc7\x89\xc1:0/\x8f\x43\x90\xb3:0\r\n"
+            "1000.000000\r\n7.000000\r\n12.000000\r\n2.000000\r\n");
+  dir.write("s_data.dat", "5.000000,500.500000\r\n9.000000,499.500000\r\n");
+  struct Row {
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+  };
+  const Row rows[] = {
+      {{"check", "run"},
+       2,
+       "dicelab: run/stat.dat がありません。dicetrial か dicelab simulate "
+       "--data-dir の実行で作られます\n"},
+      {{"plot", "-o", "chart.svg"},
+       2,
+       "dicelab: ./s_data.dat が壊れています: 1 行目の度数 500.5 が整数では"
+       "ありません。各行には階級と整数の度数が必要です\n"},
+  };
+  for (const Row& row : rows) {
+    ProcessOptions options;
+    options.arguments = row.arguments;
+    options.workDir = dir.path();
+    options.stderrFile = dir.file("stderr.txt");
+    options.environment = Environment{"LANG=ja_JP.UTF-8"};
+    ProcessResult result = runProgram(DICELAB_PATH, options);
+    EXPECT_EQ(result.exitStatus, row.status) << row.arguments[0];
+    EXPECT_EQ(dir.read("stderr.txt"), row.err);
+  }
+}
+
 }  // namespace
