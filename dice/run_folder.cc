@@ -1,5 +1,6 @@
 #include "dice/run_folder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -16,10 +17,14 @@ bool isWholeFigure(double value) {
   return value >= 0 && value <= kLargestRunFigure && std::floor(value) == value;
 }
 
-// stat.dat keeps six decimals of the mean.
-bool isWithinRounding(double value, double low, double high) {
-  double tolerance = 5e-7 + 1e-15 * std::abs(value);
-  return value >= low - tolerance && value <= high + tolerance;
+// How far a mean in stat.dat may lie from the true mean of `count` whole
+// results up to `largest`: it keeps six decimals, and its writer sums the
+// results one by one in doubles, exactly while the sum stays below 2^53 and
+// then within a rounding of the sum at each step.
+double meanSlack(double mean, double count, double largest) {
+  double sumRounding =
+      count * largest < kLargestRunFigure ? 0.0 : count * 0x1p-53;
+  return 5e-7 + (1e-15 + sumRounding) * std::abs(mean);
 }
 
 RunFolderFault faultIn(RunFile file, RunFault fault, std::uint64_t line = 0,
@@ -68,7 +73,8 @@ std::optional<RunFolderFault> readStat(InputStream& in, RunFolder* run) {
   if (maximum < minimum) {
     return faultIn(kFile, RunFault::kReversedExtremes, 4, maximum, minimum);
   }
-  if (!isWithinRounding(mean, minimum, maximum)) {
+  double slack = meanSlack(mean, count, maximum);
+  if (!(mean >= minimum - slack && mean <= maximum + slack)) {
     return faultIn(kFile, RunFault::kMeanOutsideExtremes, 3, mean);
   }
   if (maximum - minimum > kWidestResultSpan) {
@@ -84,8 +90,9 @@ std::optional<RunFolderFault> readStat(InputStream& in, RunFolder* run) {
 std::optional<RunFolderFault> readData(InputStream& in, RunFolder* run) {
   constexpr RunFile kFile = RunFile::kData;
   const double count = static_cast<double>(run->count);
-  run->resultCounts.assign(
-      static_cast<std::size_t>(run->maximum - run->minimum) + 1, 0);
+  const std::size_t span =
+      static_cast<std::size_t>(run->maximum - run->minimum) + 1;
+  std::vector<std::uint64_t>& counts = run->resultCounts;
   long double sum = 0;
   std::uint64_t read = 0;
   double result = 0;
@@ -99,8 +106,12 @@ std::optional<RunFolderFault> readData(InputStream& in, RunFolder* run) {
           result <= static_cast<double>(run->maximum))) {
       return faultIn(kFile, RunFault::kNotAResult, read, result);
     }
-    ++run->resultCounts[static_cast<std::size_t>(
-        static_cast<std::int64_t>(result) - run->minimum)];
+    auto index = static_cast<std::size_t>(static_cast<std::int64_t>(result) -
+                                          run->minimum);
+    if (index >= counts.size()) {
+      counts.resize(std::min(std::max(index + 1, 2 * counts.size()), span));
+    }
+    ++counts[index];
     sum += result;
   }
   if (in.bad()) return faultIn(kFile, RunFault::kReadFailed);
@@ -111,8 +122,20 @@ std::optional<RunFolderFault> readData(InputStream& in, RunFolder* run) {
                    static_cast<double>(read), count);
   }
   double mean = static_cast<double>(sum / static_cast<long double>(read));
-  if (!isWithinRounding(mean, run->mean, run->mean)) {
+  if (!(std::abs(mean - run->mean) <=
+        meanSlack(mean, count, static_cast<double>(run->maximum)))) {
     return faultIn(kFile, RunFault::kMeanDiffers, 0, mean, run->mean);
+  }
+  // The counts grow with the results read, so that memory follows them
+  // rather than what stat.dat claims: they reach the maximum only if it is
+  // there.
+  if (counts.size() < span) {
+    return faultIn(kFile, RunFault::kExtremeMissing, 4, 0,
+                   static_cast<double>(run->maximum));
+  }
+  if (counts.front() == 0) {
+    return faultIn(kFile, RunFault::kExtremeMissing, 5, 0,
+                   static_cast<double>(run->minimum));
   }
   return std::nullopt;
 }

@@ -62,6 +62,8 @@ enum class RunFault {
   kFewerResults,  // it holds `value` records where stat.dat counts `expected`
   kMoreResults,   // record `line` is one more than stat.dat's `expected`
   kMeanDiffers,   // its mean, `value`, is not stat.dat's `expected`
+  kExtremeMissing,  // no record is stat.dat's maximum (line 4) or minimum
+                    // (line 5), `expected`
   // s_data.dat:
   kBadClass,       // line `line`: the class, `value`, is not a whole number
                    // above the one before and from the minimum of stat.dat
@@ -109,8 +111,9 @@ struct RunFolder {
 //   2^53 with the maximum not below the minimum, not more than
 //   kWidestResultSpan apart, and the mean between them;
 // - data.dat: exactly as many records as the count, each a whole number
-//   between the minimum and the maximum, whose mean is stat.dat's to its six
-//   decimals;
+//   between the minimum and the maximum, both of which occur, and whose mean
+//   is stat.dat's to its six decimals (and to the rounding of a sum beyond
+//   2^53);
 // - s_data.dat: lines of a class and its count, classes whole, ascending and
 //   from the minimum on, no further above it than kWidestResultSpan, counts
 //   whole and adding up to stat.dat's count (dicefreq leaves the table of an

@@ -125,6 +125,12 @@ TEST(RunFolderTest, TheFirstBrokenRuleIsTheFault) {
       // of stat.dat).
       {kStat, "17\r\n26\r\n13\r\n", {}, RunFault::kNotAResult, RunFile::kData,
        2, 26, 0},
+      // Each extreme must occur: a count, a mean and a table of classes may
+      // agree by chance, and never the two.
+      {statOf("3\r\n18.666667\r\n26\r\n14\r\n"), kData, {},
+       RunFault::kExtremeMissing, RunFile::kData, 4, 0, 26},
+      {statOf("3\r\n18.666667\r\n25\r\n13\r\n"), kData, {},
+       RunFault::kExtremeMissing, RunFile::kData, 5, 0, 13},
       {kStat, "17\r\n25.5\r\n14\r\n", {}, RunFault::kNotAResult,
        RunFile::kData, 2, 25.5, 0},
       {kStat, "17\r\nxx\r\n14\r\n", {}, RunFault::kNotANumber, RunFile::kData,

@@ -117,6 +117,14 @@ std::string runFolderFaultText(const dice::RunFolderFault& fault,
           "the mean of {}, {}, is not the mean in stat.dat, {}: the files "
           "are not from one run",
           path, fault.value, fault.expected);
+    case RunFault::kExtremeMissing:
+      return fault.line == 4
+                 ? trFormat("{} holds no result equal to the maximum of "
+                            "stat.dat, {}: the files are not from one run",
+                            path, fault.expected)
+                 : trFormat("{} holds no result equal to the minimum of "
+                            "stat.dat, {}: the files are not from one run",
+                            path, fault.expected);
     case RunFault::kBadClass:
       return trFormat(
           "{} is damaged: the class of line {}, {}, is not a whole number "

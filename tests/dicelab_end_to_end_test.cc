@@ -1,10 +1,14 @@
 // dicelab, the built program, run as a script would run it: no terminal,
 // arguments only.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -230,6 +234,212 @@ TEST(DicelabEndToEndTest, OutOfMemoryIsToldAndEndsWith4) {
     options.arguments = row.small;
     ProcessResult small = runProgram(DICELAB_PATH, options);
     EXPECT_EQ(small.exitStatus, 0) << dir.read("stderr.txt");
+  }
+}
+
+// An earlier run of 4d6 with one extra die, 3 trials, in code page 932.
+const std::string kEarlierStat =
+    "4D6/\x92\xc7\x89\xc1:1/\x8f\x43\x90\xb3:0\r\n3.000000\r\n9.333333\r\n"
+    "14.000000\r\n4.000000\r\n";
+const std::string kEarlierData = "4.000000\r\n10.000000\r\n14.000000\r\n";
+
+void writeEarlierRun(const TempDir& dir) {
+  dir.write("stat.dat", kEarlierStat);
+  dir.write("data.dat", kEarlierData);
+}
+
+void expectEarlierRun(const TempDir& dir) {
+  EXPECT_EQ(dir.read("stat.dat"), kEarlierStat);
+  EXPECT_EQ(dir.read("data.dat"), kEarlierData);
+}
+
+// Calls `found` until it is true, for at most a minute: what a running
+// program is seen doing, never how fast.
+bool waitFor(const std::function<bool()>& found) {
+  for (int i = 0; i < 6000; ++i) {
+    if (found()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// The temporary file of `pid`'s new data.dat, once it holds some records.
+bool newDataGrows(const TempDir& dir, pid_t pid) {
+  std::error_code error;
+  return std::filesystem::file_size(
+             dir.file("data.dat." + std::to_string(pid) + ".new"), error) >
+             100 &&
+         !error;
+}
+
+const std::vector<std::string> kLongRun = {
+    "simulate", "3d6", "--trials", "1e12", "--seed", "5", "--law", "engine",
+    "--data-dir", "."};
+
+TEST(DicelabEndToEndTest, DataDirWaitsForNoOtherRunAndTouchesNothingWhenHeld) {
+  for (const char* locked : {"data.dat", "stat.dat"}) {
+    // dicetrial holds its lock exclusive while it runs; dicefreq holds one
+    // shared while it reads.
+    for (int kind : {LOCK_EX, LOCK_SH}) {
+      SCOPED_TRACE(std::string(locked) + (kind == LOCK_EX ? " exclusive" : " shared"));
+      TempDir dir;
+      writeEarlierRun(dir);
+      int held = open(dir.file(locked).c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_GE(held, 0);
+      ASSERT_EQ(flock(held, kind), 0);
+      ProcessResult run =
+          runDicelab(dir, {"simulate", "2d6", "-t", "100", "--data-dir", "."});
+      close(held);
+      EXPECT_EQ(run.exitStatus, 5);
+      EXPECT_EQ(run.output, "");
+      EXPECT_EQ(dir.read("stderr.txt"),
+                "dicelab: another program holds ./data.dat: a run writing "
+                "there (dicetrial or dicelab simulate --data-dir) or dicefreq "
+                "reading there; nothing was written\n");
+      expectEarlierRun(dir);
+    }
+  }
+}
+
+TEST(DicelabEndToEndTest, ADicetrialStartedDuringADataDirRunIsRefused) {
+  TempDir dir;
+  writeEarlierRun(dir);
+  ProcessResult dicetrial;
+  ProcessResult run = runDicelab(dir, kLongRun, [&](pid_t pid) {
+    ASSERT_TRUE(waitFor([&] { return newDataGrows(dir, pid); }));
+    ProcessOptions options;
+    options.input = "6 4 1 2 0 5\n";
+    options.workDir = dir.path();
+    dicetrial = runProgram(DICETRIAL_PATH, options);
+    expectEarlierRun(dir);
+    kill(pid, SIGINT);
+  });
+  EXPECT_EQ(dicetrial.exitStatus, 5);
+  EXPECT_EQ(run.exitStatus, 130);
+  // The first trials, the report's, replace the earlier run: check reads
+  // them as one whole run (whether they agree with the law is chance).
+  EXPECT_NE(dir.read("stat.dat"), kEarlierStat);
+  EXPECT_LE(runDicelab(dir, {"check", "."}).exitStatus, 1)
+      << dir.read("stderr.txt");
+}
+
+// /proc/locks shows a shared flock held by `pid`.
+bool holdsSharedLock(pid_t pid) {
+  std::ifstream locks("/proc/locks");
+  const std::string owner = " " + std::to_string(pid) + " ";
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find("FLOCK") != std::string::npos &&
+        line.find("READ") != std::string::npos &&
+        line.find(owner) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(DicelabEndToEndTest, ADicefreqAtItsQuestionKeepsTheFolderFromDataDir) {
+  TempDir dir;
+  writeEarlierRun(dir);
+  ProcessResult dicelab;
+  ProcessOptions dicefreq;
+  dicefreq.workDir = dir.path();
+  dicefreq.input = "3\n";  // given only once whileRunning has returned
+  dicefreq.whileRunning = [&](pid_t pid) {
+    ASSERT_TRUE(waitFor([&] { return holdsSharedLock(pid); }));
+    dicelab = runDicelab(dir, {"simulate", "2d6", "-t", "100", "--data-dir", "."});
+  };
+  ProcessResult analysis = runProgram(DICEFREQ_PATH, dicefreq);
+  EXPECT_EQ(dicelab.exitStatus, 5);
+  EXPECT_EQ(analysis.exitStatus, 0);
+  expectEarlierRun(dir);
+  EXPECT_EQ(dir.read("s_data.dat"),
+            "5.000000,1.000000\r\n11.000000,1.000000\r\n14.000000,1.000000\r\n");
+}
+
+TEST(DicelabEndToEndTest, ARunKilledOrFailingLeavesTheEarlierRunWhole) {
+  TempDir killed;
+  writeEarlierRun(killed);
+  ProcessResult run = runDicelab(killed, kLongRun, [&](pid_t pid) {
+    ASSERT_TRUE(waitFor([&] { return newDataGrows(killed, pid); }));
+    kill(pid, SIGKILL);
+  });
+  EXPECT_EQ(run.signal, SIGKILL);
+  expectEarlierRun(killed);
+
+  TempDir full;
+  writeEarlierRun(full);
+  ProcessOptions options;
+  options.arguments = {"simulate", "2d6", "-t", "10000", "--data-dir", "."};
+  options.workDir = full.path();
+  options.stderrFile = full.file("stderr.txt");
+  options.fileSizeLimit = 4096;
+  ProcessResult failed = runProgram(DICELAB_PATH, options);
+  EXPECT_EQ(failed.exitStatus, 1);
+  EXPECT_EQ(full.read("stderr.txt"),
+            "dicelab: could not write ./data.dat; the folder keeps its earlier "
+            "files\n");
+  expectEarlierRun(full);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(full.path()),
+                          std::filesystem::directory_iterator()),
+            3);  // stat.dat, data.dat, stderr.txt: no temporary file left
+}
+
+TEST(DicelabEndToEndTest, LinksPlantedAtTheFilesAreReplacedNotWrittenThrough) {
+  TempDir dir;
+  dir.write("victim", "keep\n");
+  std::filesystem::create_directory(dir.file("run"));
+  std::filesystem::create_symlink("../victim", dir.file("run/data.dat"));
+  std::filesystem::create_symlink("../ghost", dir.file("run/stat.dat"));
+  ProcessResult run =
+      runDicelab(dir, {"simulate", "2d6", "-t", "100", "-s", "1", "--law",
+                       "engine", "--data-dir", "run"});
+  EXPECT_EQ(run.exitStatus, 0) << dir.read("stderr.txt");
+  EXPECT_EQ(dir.read("victim"), "keep\n");
+  EXPECT_FALSE(dir.exists("ghost"));
+  for (const char* name : {"run/data.dat", "run/stat.dat"}) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(
+        std::filesystem::symlink_status(dir.file(name))))
+        << name;
+  }
+  EXPECT_EQ(runDicelab(dir, {"check", "run"}).exitStatus, 0);
+}
+
+// Folders that plot took and check refused, or the other way round: both
+// refuse them now, in the same words.
+TEST(DicelabEndToEndTest, PlotAndCheckJudgeAFolderAlike) {
+  struct Row {
+    std::string stat;
+    std::string data;
+    std::string message;
+  };
+  const Row rows[] = {
+      {kEarlierStat, kEarlierData + "9.000000\r\n",
+       "run/data.dat holds more results than the 3 stat.dat counts: the files "
+       "are not from one finished run"},
+      {kEarlierStat, "4.000000\r\n11.000000\r\n14.000000\r\n",
+       "the mean of run/data.dat, 9.666666666666666, is not the mean in "
+       "stat.dat, 9.333333: the files are not from one run"},
+      {kEarlierStat, "3.000000\r\n10.000000\r\n15.000000\r\n",
+       "run/data.dat is damaged: record 1, 3, is not a whole number between "
+       "the minimum and the maximum of stat.dat"},
+      {"4D6/\x92\xc7\x89\xc1:1/\x8f\x43\x90\xb3:0\r\n3.000000\r\n9.333333\r\n"
+       "4.000000\r\n14.000000\r\n",
+       kEarlierData,
+       "run/stat.dat is damaged: its maximum, 4, is below its minimum, 14"},
+  };
+  for (const Row& row : rows) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("run"));
+    dir.write("run/stat.dat", row.stat);
+    dir.write("run/data.dat", row.data);
+    for (std::vector<std::string> arguments :
+         {std::vector<std::string>{"check", "run"},
+          std::vector<std::string>{"plot", "run", "-o", "chart.svg"}}) {
+      ProcessResult run = runDicelab(dir, arguments);
+      EXPECT_EQ(run.exitStatus, 2) << arguments[0];
+      EXPECT_EQ(dir.read("stderr.txt"), "dicelab: " + row.message + "\n")
+          << arguments[0];
+    }
   }
 }
 
