@@ -83,8 +83,11 @@ void checkRules(const RunFolder& run) {
   FUZZ_CHECK(run.count >= 1);
   FUZZ_CHECK(run.minimum >= 0 && run.minimum <= run.maximum);
   FUZZ_CHECK(run.maximum - run.minimum <= kWidestResultSpan);
-  FUZZ_CHECK(run.mean >= static_cast<double>(run.minimum) - 1e-6 &&
-             run.mean <= static_cast<double>(run.maximum) + 1e-6);
+  // Six decimals, and a sum rounded at each step once beyond 2^53.
+  double slack = 5e-7 + (1e-15 + static_cast<double>(run.count) * 0x1p-53) *
+                            std::abs(run.mean);
+  FUZZ_CHECK(run.mean >= static_cast<double>(run.minimum) - slack &&
+             run.mean <= static_cast<double>(run.maximum) + slack);
   FUZZ_CHECK(run.resultCounts.empty() != run.classes.empty());
   if (!run.resultCounts.empty()) {
     FUZZ_CHECK(std::accumulate(run.resultCounts.begin(), run.resultCounts.end(),
