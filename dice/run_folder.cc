@@ -127,9 +127,8 @@ std::optional<RunFolderFault> readData(InputStream& in, RunFolder* run) {
     return faultIn(kFile, RunFault::kMeanDiffers, 0, mean, run->mean);
   }
   // The counts grow with the results read, so that memory follows them
-  // rather than what stat.dat claims: they reach the maximum only if it is
-  // there.
-  if (counts.size() < span) {
+  // rather than what stat.dat claims.
+  if (counts.size() < span || counts.back() == 0) {
     return faultIn(kFile, RunFault::kExtremeMissing, 4, 0,
                    static_cast<double>(run->maximum));
   }

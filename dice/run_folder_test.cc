@@ -131,6 +131,9 @@ TEST(RunFolderTest, TheFirstBrokenRuleIsTheFault) {
        RunFault::kExtremeMissing, RunFile::kData, 4, 0, 26},
       {statOf("3\r\n18.666667\r\n25\r\n13\r\n"), kData, {},
        RunFault::kExtremeMissing, RunFile::kData, 5, 0, 13},
+      // Room made ahead of the results reaches the maximum, none of them.
+      {statOf("3\r\n16.666667\r\n21\r\n14\r\n"), "14\r\n17\r\n19\r\n",
+       {}, RunFault::kExtremeMissing, RunFile::kData, 4, 0, 21},
       {kStat, "17\r\n25.5\r\n14\r\n", {}, RunFault::kNotAResult,
        RunFile::kData, 2, 25.5, 0},
       {kStat, "17\r\nxx\r\n14\r\n", {}, RunFault::kNotANumber, RunFile::kData,
