@@ -78,7 +78,7 @@ Plan makePlan(const Setting& setting, const Options& options) {
       plan.capacityMatters ? std::max(2, plan.capacity - setting.extra) : kMaxChildLimit;
   plan.fluxChild = offspring.chooseMaxChild(kFluxThreshold, limit);
   plan.flux = offspring.flux(plan.fluxChild);
-  plan.rho = offspring.perronRoot(plan.fluxChild);
+  plan.rho = offspring.settledPerronRoot();
   plan.moments = offspring.moments(plan.fluxChild);
   const double radius = tailRadius(plan.process, plan.fluxChild);
   if (radius > 1.0 && plan.moments.finite) {

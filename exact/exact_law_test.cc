@@ -229,6 +229,38 @@ TEST(ExactLawTest, CriticalityFollowsThePerronRoot) {
   EXPECT_EQ(cheapFigures(Setting{6, 1, 4, false}, options).rho, 0.0);
 }
 
+// rho belongs to the faces and the extra dice: a matrix cut at a size taken
+// from the first roll once gave another value for every number of dice and
+// called supercritical settings subcritical.
+TEST(ExactLawTest, PerronRootIsTheSameForEveryNumberOfDice) {
+  struct Boundary {
+    std::int32_t faces, lastSubcritical;
+  };
+  for (const Boundary& b : {Boundary{4, 1}, Boundary{6, 2}, Boundary{10, 3},
+                            Boundary{20, 5}, Boundary{100, 13}}) {
+    for (std::int32_t extra : {b.lastSubcritical, b.lastSubcritical + 1}) {
+      Options options;
+      const double rho = cheapFigures(Setting{b.faces, 2, extra, false}, options).rho;
+      // 7 dice are more than d4 and d6 have faces: the first roll always
+      // holds a group.
+      for (std::int32_t dice : {3, 7}) {
+        for (bool limit : {true, false}) {
+          options.capacityLimit = limit;
+          const CheapFigures figures = cheapFigures(Setting{b.faces, dice, extra, false}, options);
+          EXPECT_NEAR(figures.rho, rho, 1e-12) << dice << "d" << b.faces << "e" << extra;
+          EXPECT_EQ(figures.critical, extra > b.lastSubcritical)
+              << dice << "d" << b.faces << "e" << extra << " rho " << figures.rho;
+        }
+      }
+    }
+  }
+  // Figures found by simulation of the group process, not by this code.
+  EXPECT_NEAR(cheapFigures(Setting{5, 3, 3, false}, Options{}).rho, 1.43, 0.02);
+  for (std::int32_t faces = 91; faces <= 96; ++faces) {
+    EXPECT_TRUE(cheapFigures(Setting{faces, 3, 13, false}, Options{}).critical) << faces;
+  }
+}
+
 TEST(ExactLawTest, CancelStopsAndProgressRisesToTheEnd) {
   std::atomic<bool> cancel{true};
   Options options;

@@ -12,6 +12,10 @@ namespace {
 
 constexpr double kDivergent = 1e100;
 constexpr std::int32_t kMaxSweeps = 200000;
+// A child outgrows its parent's roll only by the extra dice, and a roll of n
+// dice over F faces leaves children of about n / F dice, so the Perron
+// vector fades long before this size for every setting of the engine.
+constexpr std::int32_t kLargestSettledChild = 4096;
 
 bool groupsForm(const GroupProcess& process) {
   return process.extra >= 0 && process.dice >= 2;
@@ -153,6 +157,22 @@ double Offspring::perronRoot(std::int32_t maxChild) {
     steady = std::abs(estimate - root) <= 1e-15 * std::max(estimate, 1e-300) ? steady + 1 : 0;
     root = estimate;
     for (std::int32_t c = 2; c <= K; ++c) x[c] = y[c] / norm;
+  }
+  return root;
+}
+
+double Offspring::settledPerronRoot() {
+  if (!groupsForm(process_)) return 0.0;
+  // Keeping more sizes only adds offspring: the root rises with the size of
+  // the matrix towards that of the whole process.
+  std::int32_t size = 8;
+  double root = perronRoot(size);
+  while (size < kLargestSettledChild) {
+    size *= 2;
+    const double grown = perronRoot(size);
+    const bool settled = std::abs(grown - root) <= 1e-13 * std::max(1.0, grown);
+    root = grown;
+    if (settled) break;
   }
   return root;
 }

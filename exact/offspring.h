@@ -49,6 +49,10 @@ class Offspring {
   // Perron root of the mean offspring matrix over roll sizes, children up to
   // maxChild. 0 when no group can form.
   double perronRoot(std::int32_t maxChild);
+  // rho of the whole process: the Perron root on a matrix grown until growing
+  // it further changes the root by less than 1e-12. It depends on the faces,
+  // the extra dice and the face law only, never on the first roll.
+  double settledPerronRoot();
 
   struct Moments {
     double mean = 0.0;
