@@ -59,7 +59,7 @@ BlockRunOutcome BlockSchedule::collect(BlockConsumer& consumer,
   BlockRunOutcome outcome;
   auto lastReport = std::chrono::steady_clock::now();
   std::unique_lock lock(mutex_);
-  while (collected_ < blockCount_) {
+  while (collected_ < blockCount_ && !failure_) {
     Slot& slot = slotOf(collected_);
     if (slot.state == SlotState::kFinished) {
       // The slot stays out of the workers' reach until collected_ moves on.
@@ -93,6 +93,20 @@ BlockRunOutcome BlockSchedule::collect(BlockConsumer& consumer,
   changed_.notify_all();
   outcome.stopped = outcome.trials < plan_.trials;
   return outcome;
+}
+
+void BlockSchedule::fail(std::exception_ptr failure) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!failure_) failure_ = failure;
+    closing_ = true;
+  }
+  changed_.notify_all();
+}
+
+void BlockSchedule::rethrowFailure() {
+  std::lock_guard lock(mutex_);
+  if (failure_) std::rethrow_exception(failure_);
 }
 
 }  // namespace study

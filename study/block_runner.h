@@ -15,9 +15,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -77,6 +79,7 @@ struct BlockRunPlan {
 struct BlockRunOutcome {
   std::uint64_t trials = 0;  // taken: all of the plan's unless stopped
   bool stopped = false;
+  int threads = 0;  // that played: fewer than planned when some could not start
 };
 
 // Hands out blocks to the workers and takes them back in order. The parts of
@@ -90,8 +93,13 @@ class BlockSchedule {
   BlockJob* nextJob();
   void finish(BlockJob* job);
   // Takes the finished blocks in order until the last, or until the run
-  // stops; then lets the workers go.
+  // stops or fails; then lets the workers go.
   BlockRunOutcome collect(BlockConsumer& consumer, RunObserver* observer);
+  // Ends the run for `failure`, the first one kept: no further block is
+  // handed out or taken.
+  void fail(std::exception_ptr failure);
+  // Throws the failure kept, if any.
+  void rethrowFailure();
 
  private:
   enum class SlotState { kFree, kPlaying, kFinished };
@@ -113,29 +121,68 @@ class BlockSchedule {
   std::uint64_t handedOut_ = 0;  // blocks below this were handed out
   std::uint64_t collected_ = 0;  // blocks below this were taken
   bool closing_ = false;         // no further block is handed out
+  std::exception_ptr failure_;   // what ended the run, if anything did
 };
+
+// Starts a thread running `body`, or throws std::system_error when the
+// system has no thread to give, as std::jthread's constructor does.
+// Replaceable so that tests can refuse threads.
+using ThreadStarter = std::function<std::jthread(std::function<void()> body)>;
+
+inline std::jthread startThread(std::function<void()> body) {
+  return std::jthread(std::move(body));
+}
 
 // Runs the plan. `makeWorker()` is called once on each worker thread and
 // returns a std::unique_ptr to an object with `void playBlock(BlockJob&)`,
 // which must call job.play(engine) once. Returns when every block is taken,
 // or soon after `stop` is set.
+//
+// Threads that cannot start leave their blocks to the others, which play the
+// same trials: the outcome does not depend on the number of threads. When
+// not one starts, the std::system_error is thrown. What a worker or the
+// consumer throws (memory running out) ends the run: the workers stop after
+// their block and the exception is thrown again here, once all have ended.
 template <class MakeWorker>
 BlockRunOutcome runBlocks(const BlockRunPlan& plan, MakeWorker makeWorker,
                           BlockConsumer& consumer,
                           const std::atomic<bool>& stop,
-                          RunObserver* observer) {
+                          RunObserver* observer,
+                          const ThreadStarter& start = startThread) {
   BlockSchedule schedule(plan, stop);
-  std::vector<std::jthread> threads;
-  for (int i = 0; i < plan.threads; ++i) {
-    threads.emplace_back([&schedule, &makeWorker] {
-      auto worker = makeWorker();
-      while (BlockJob* job = schedule.nextJob()) {
-        worker->playBlock(*job);
-        schedule.finish(job);
+  BlockRunOutcome outcome;
+  {
+    std::vector<std::jthread> threads;
+    threads.reserve(static_cast<std::size_t>(std::max(plan.threads, 1)));
+    std::function<void()> body = [&schedule, &makeWorker] {
+      try {
+        auto worker = makeWorker();
+        while (BlockJob* job = schedule.nextJob()) {
+          worker->playBlock(*job);
+          schedule.finish(job);
+        }
+      } catch (...) {
+        schedule.fail(std::current_exception());
       }
-    });
+    };
+    for (int i = 0; i < plan.threads; ++i) {
+      try {
+        threads.push_back(start(body));
+      } catch (const std::system_error&) {
+        if (threads.empty()) throw;
+        break;
+      }
+    }
+    try {
+      outcome = schedule.collect(consumer, observer);
+    } catch (...) {
+      // Let the workers go before the threads are joined.
+      schedule.fail(std::current_exception());
+    }
+    outcome.threads = static_cast<int>(threads.size());
   }
-  return schedule.collect(consumer, observer);
+  schedule.rethrowFailure();
+  return outcome;
 }
 
 template <class Engine>

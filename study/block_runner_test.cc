@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
+#include <system_error>
 #include <vector>
 
 #include "study/fair_generator.h"
@@ -63,7 +65,8 @@ struct BlockRun {
 };
 
 BlockRun playRun(std::uint64_t trials, int threads,
-                 std::uint64_t stopAfter = 0) {
+                 std::uint64_t stopAfter = 0,
+                 const ThreadStarter& start = startThread) {
   std::atomic<bool> stop{false};
   std::atomic<std::uint64_t> playedEverywhere{0};
   BlockRun result;
@@ -78,8 +81,21 @@ BlockRun playRun(std::uint64_t trials, int threads,
         }
         return worker;
       },
-      result.recorder, stop, nullptr);
+      result.recorder, stop, nullptr, start);
   return result;
+}
+
+// Starts the first `granted` threads asked for, then refuses as a system out
+// of threads or memory does.
+ThreadStarter grantingOnly(int granted) {
+  auto count = std::make_shared<int>(0);
+  return [granted, count](std::function<void()> body) {
+    if (++*count > granted) {
+      throw std::system_error(
+          std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
+    return std::jthread(std::move(body));
+  };
 }
 
 constexpr std::uint64_t kTrials = 10 * kBlockTrials + 123;
@@ -128,6 +144,63 @@ TEST(BlockRunnerTest, AStoppedRunIsTheFirstStretchOfTheFullRun) {
     EXPECT_EQ(stopped.recorder.validInOrder, prefix) << threads;
     EXPECT_EQ(stopped.recorder.failed, failed) << threads;
     EXPECT_EQ(stopped.recorder.histogram.total(), prefix.size());
+  }
+}
+
+TEST(BlockRunnerTest, ThreadsThatCannotStartMeanFewerThreads) {
+  BlockRun one = playRun(kTrials, 1);
+  for (int granted : {1, 3}) {
+    BlockRun fewer = playRun(kTrials, 5, 0, grantingOnly(granted));
+    EXPECT_EQ(fewer.outcome.threads, granted);
+    EXPECT_EQ(fewer.outcome.trials, kTrials);
+    EXPECT_FALSE(fewer.outcome.stopped);
+    EXPECT_EQ(fewer.recorder.failed, one.recorder.failed) << granted;
+    EXPECT_EQ(fewer.recorder.validInOrder, one.recorder.validInOrder)
+        << granted;
+  }
+  EXPECT_THROW(playRun(kTrials, 2, 0, grantingOnly(0)), std::system_error);
+}
+
+// A worker whose memory runs out neither ends the process nor leaves the
+// run waiting for its block: the failure comes back to the caller.
+TEST(BlockRunnerTest, AWorkerFailureEndsTheRunAndComesBack) {
+  struct FailingWorker : StandInWorker {
+    void playBlock(BlockJob& job) {
+      if (job.index == 3) throw std::bad_alloc();
+      StandInWorker::playBlock(job);
+    }
+  };
+  for (int threads : {1, 3}) {
+    std::atomic<bool> stop{false};
+    Recorder recorder;
+    EXPECT_THROW(runBlocks(
+                     BlockRunPlan{kTrials, threads, true},
+                     [] { return std::make_unique<FailingWorker>(); },
+                     recorder, stop, nullptr),
+                 std::bad_alloc)
+        << threads;
+    EXPECT_LE(recorder.nextIndex, 3u) << threads;
+  }
+}
+
+// So does a consumer's: the workers are let go before they are joined.
+TEST(BlockRunnerTest, AConsumerFailureEndsTheRunAndComesBack) {
+  struct FailingRecorder : Recorder {
+    void takeBlock(const BlockTally& tally) override {
+      if (tally.index == 2) throw std::bad_alloc();
+      Recorder::takeBlock(tally);
+    }
+  };
+  for (int threads : {1, 3}) {
+    std::atomic<bool> stop{false};
+    FailingRecorder recorder;
+    EXPECT_THROW(runBlocks(
+                     BlockRunPlan{kTrials, threads, true},
+                     [] { return std::make_unique<StandInWorker>(); },
+                     recorder, stop, nullptr),
+                 std::bad_alloc)
+        << threads;
+    EXPECT_EQ(recorder.nextIndex, 2u) << threads;
   }
 }
 

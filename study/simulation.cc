@@ -93,6 +93,7 @@ SimulationRecord runSimulation(const SimulationRequest& request,
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
           .count();
   record.interrupted = outcome.stopped;
+  record.threads = outcome.threads;
   record.summary =
       summarizeSample(record.validResults, gatherer.failed(), outcome.trials);
   return record;

@@ -23,7 +23,7 @@ struct SimulationRecord {
   std::uint64_t seed = 0;
   std::uint64_t requestedTrials = 0;
   bool interrupted = false;  // the figures cover the first summary.trials
-  int threads = 1;
+  int threads = 1;  // that played: fewer than asked when some could not start
   double elapsedSeconds = 0;
   ResultHistogram validResults;
   SampleSummary summary;

@@ -443,4 +443,36 @@ TEST(DicelabEndToEndTest, PlotAndCheckJudgeAFolderAlike) {
   }
 }
 
+// Thirty threads' stacks alone take more than the limit: those that cannot
+// start leave their blocks to the others, and the figures stay those of one
+// thread.
+TEST(DicelabEndToEndTest, ThreadsThatCannotStartMeanFewerThreads) {
+  if (!kMemoryLimitsWork) GTEST_SKIP() << "address space limits";
+  const std::vector<std::string> run = {"simulate", "3d6", "--extra", "2",
+                                        "-t", "1e5", "-s", "5", "-f", "json"};
+  auto report = [&](const std::string& threads, std::size_t limit) {
+    TempDir dir;
+    ProcessOptions options;
+    options.arguments = run;
+    options.arguments.insert(options.arguments.end(), {"--threads", threads});
+    options.workDir = dir.path();
+    options.stderrFile = dir.file("stderr.txt");
+    options.addressSpaceLimit = limit;
+    ProcessResult result = runProgram(DICELAB_PATH, options);
+    EXPECT_EQ(result.exitStatus, 0) << dir.read("stderr.txt");
+    EXPECT_EQ(dir.read("stderr.txt"), "");
+    return nlohmann::json::parse(result.output);
+  };
+  nlohmann::json one = report("1", 0);
+  nlohmann::json limited = report("30", 128 << 20);
+  EXPECT_GE(limited["threads"], 1);
+  EXPECT_LT(limited["threads"], 30);
+  for (nlohmann::json* json : {&one, &limited}) {
+    for (const char* key : {"threads", "elapsed_seconds", "trials_per_second"}) {
+      json->erase(key);
+    }
+  }
+  EXPECT_EQ(limited, one);
+}
+
 }  // namespace
