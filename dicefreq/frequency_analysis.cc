@@ -1,6 +1,5 @@
 #include "dicefreq/frequency_analysis.h"
 
-#include <new>
 #include <optional>
 #include <string>
 
@@ -140,12 +139,11 @@ ExitStatus FrequencyAnalysis::askClassWidth() {
 }
 
 ExitStatus FrequencyAnalysis::frequencyPass() {
+  // A table that memory cannot hold is no fault of the width: its
+  // std::bad_alloc ends the run as running out of memory does anywhere,
+  // before s_data.dat is touched.
   std::optional<FrequencyTable> table;
-  try {
-    table.emplace(minValue_, classWidth_, divisionCount_);
-  } catch (const std::bad_alloc&) {
-    return exitWith(kTableTooLargeMessage, ExitStatus::kUnusableRange);
-  }
+  table.emplace(minValue_, classWidth_, divisionCount_);
   double dataSum = 0.0;
   if (ExitStatus status = countResults(*table, &dataSum); status != ExitStatus::kCompleted) {
     return status;

@@ -326,6 +326,7 @@ const char kShortage[] =
     "データファイルが異常です。（データの個数が足りません。)";
 const char kDataMissing[] = "ファイルがありません！！（データファイル）";
 const char kStatMissing[] = "ファイルがありません！！（設定ファイル）";
+const char kOutOfMemory[] = "メモリが足りません。強制終了します。";
 const char kTableNotWritten[] = "ファイルに書き込めません！！（s_data.dat）";
 const char kOutside[] =
     "データファイルが異常です。（範囲外のデータがあります。）";
@@ -407,6 +408,11 @@ std::vector<Case> dicefreqCases() {
        0, kFreqDone, table, Lay::kAsLeft, kStat,
        "4." + std::string(kHugeToken, '0') + kData.substr(kData.find("\r\n")),
        "", false, false, kSmallMemory},
+      // Three million classes, within the limit on their number.
+      {"a class table beyond 16 MB of memory", freq, "1\n", 7, kOutOfMemory, {},
+       Lay::kAsLeft,
+       kStat.substr(0, kStat.find("14.000000")) + "3000000.000000\r\n0.000000\r\n",
+       kData, "", false, false, kSmallMemory},
       {"no files", freq, kWidthAnswer, 2, kDataMissing, {}, Lay::kNone},
       {"data.dat is a directory", freq, kWidthAnswer, 2, kDataMissing, {}, Lay::kDataDir},
       {"stat.dat is a directory", freq, kWidthAnswer, 2, kStatMissing, {}, Lay::kStatDir},
