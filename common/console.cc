@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/visible_controls.h"
+
 namespace common {
 
 namespace {
@@ -9,21 +11,6 @@ namespace {
 // Follows a token that was cut; code page 932, like every text of the
 // programs.
 constexpr std::string_view kCutMark = "…";
-
-// As cat -v shows them: ^@ to ^_ and ^?, tab and line feed as they are. A
-// byte from 0x80 up belongs to a code page 932 character, which the display
-// converts or shows as "?".
-void appendControlsVisible(std::string_view text, std::string* shown) {
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20 && c != '\t' && c != '\n') || byte == 0x7F) {
-      shown->push_back('^');
-      shown->push_back(byte == 0x7F ? '?' : static_cast<char>(byte + 0x40));
-    } else {
-      shown->push_back(c);
-    }
-  }
-}
 
 }  // namespace
 

@@ -187,5 +187,32 @@ TEST(DicelabMainTest, HelpAndVersionThatCannotBeWritten) {
   }
 }
 
+// What the user typed is echoed in messages; on a terminal it must not drive
+// the terminal (a title set, the screen cleared), redirected it keeps its
+// bytes.
+TEST(DicelabMainTest, EchoedInputShowsItsControlsOnATerminal) {
+  struct Row {
+    std::vector<std::string> arguments;
+    const char* typed;
+    const char* shown;
+  };
+  const Row rows[] = {
+      {{"check", "\x1b]2;PWNED\a"}, "\x1b]2;PWNED\a", "^[]2;PWNED^G"},
+      {{"plot", "\x1b]2;PWNED\a"}, "\x1b]2;PWNED\a", "^[]2;PWNED^G"},
+      {{"simulate", "\x1b[2J4d6"}, "\x1b[2J4d6", "^[[2J4d6"},
+      {{"simulate", "4d6", "--seed", "1\x7f\x1b"}, "1\x7f\x1b", "1^?^["},
+      {{"simulate", "4d6", "\x1b[31m"}, "\x1b[31m", "^[[31m"},
+      {{"sweep", "--faces", "6", "--dice", "\x1b[H"}, "\x1b[H", "^[[H"},
+  };
+  for (const Row& row : rows) {
+    std::string onTerminal = runDicelabWith(row.arguments, 80).err;
+    EXPECT_NE(onTerminal.find(row.shown), std::string::npos) << onTerminal;
+    EXPECT_EQ(onTerminal.find_first_of("\x1b\x07\x7f"), std::string::npos)
+        << onTerminal;
+    std::string redirected = runDicelabWith(row.arguments, 0).err;
+    EXPECT_NE(redirected.find(row.typed), std::string::npos) << redirected;
+  }
+}
+
 }  // namespace
 }  // namespace dicelab

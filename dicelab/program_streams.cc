@@ -1,18 +1,32 @@
 #include "dicelab/program_streams.h"
 
+#include "common/visible_controls.h"
 #include "dicelab/translation.h"
 
 namespace dicelab {
 
+namespace {
+
+// A message may echo what the user typed (a folder's name, an argument):
+// on a terminal its control characters are shown, not obeyed.
+std::string shown(const ProgramStreams& streams, const std::string& text) {
+  if (streams.errTerminalWidth == 0) return text;
+  std::string visible;
+  common::appendControlsVisible(text, &visible);
+  return visible;
+}
+
+}  // namespace
+
 void reportUsageError(ProgramStreams& streams, const std::string& command,
                       const std::string& message) {
-  streams.err << command << ": " << message << "\n"
+  streams.err << shown(streams, command + ": " + message) << "\n"
               << trFormat("Run '{} --help' for the usage.", command) << "\n"
               << std::flush;
 }
 
 void reportFailure(ProgramStreams& streams, const std::string& message) {
-  streams.err << "dicelab: " << message << "\n" << std::flush;
+  streams.err << "dicelab: " << shown(streams, message) << "\n" << std::flush;
 }
 
 }  // namespace dicelab

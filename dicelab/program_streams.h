@@ -16,6 +16,10 @@ struct ProgramStreams {
   int errTerminalWidth = 0;
 };
 
+// The two below show the control characters of the message (which may echo
+// the user's input) as cat -v does when `err` is a terminal, and write its
+// exact bytes otherwise.
+
 // "dicelab simulate: MESSAGE" and a hint at --help, on `err`.
 void reportUsageError(ProgramStreams& streams, const std::string& command,
                       const std::string& message);

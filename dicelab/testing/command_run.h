@@ -17,8 +17,10 @@ struct CommandOutcome {
   std::string err;
 };
 
-// `arguments` come after the program's name.
-inline CommandOutcome runDicelabWith(std::vector<std::string> arguments) {
+// `arguments` come after the program's name. A width above 0 makes standard
+// error a terminal of that many columns.
+inline CommandOutcome runDicelabWith(std::vector<std::string> arguments,
+                                     int errTerminalWidth = 0) {
   arguments.insert(arguments.begin(), "dicelab");
   std::vector<const char*> pointers;
   for (const std::string& argument : arguments) {
@@ -26,7 +28,7 @@ inline CommandOutcome runDicelabWith(std::vector<std::string> arguments) {
   }
   std::ostringstream out;
   std::ostringstream err;
-  ProgramStreams streams{out, err, 0};
+  ProgramStreams streams{out, err, errTerminalWidth};
   ExitStatus status =
       runDicelab(static_cast<int>(pointers.size()), pointers.data(), streams);
   return {status, out.str(), err.str()};
