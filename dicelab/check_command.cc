@@ -122,7 +122,7 @@ ExitStatus CheckCommand::run(ProgramStreams& streams) {
   releaseInterrupt();
   if (outcome == LawOutcome::kInterrupted) {
     reportFailure(streams, "interrupted before the exact law was complete");
-    return ExitStatus::kInterrupted;
+    return interruptedStatus();
   }
   if (outcome == LawOutcome::kOutOfReach) {
     reportFailure(streams, error);

@@ -138,7 +138,7 @@ ExitStatus ExactCommand::run(ProgramStreams& streams) {
   releaseInterrupt();
   if (!law) {
     reportFailure(streams, tr("interrupted; nothing was computed"));
-    return ExitStatus::kInterrupted;
+    return interruptedStatus();
   }
   bool written = true;
   if (!plotFile_.empty()) {

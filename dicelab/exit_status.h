@@ -24,7 +24,9 @@ enum class ExitStatus {
   // (dicetrial, simulate --data-dir) or, against simulate --data-dir, by
   // dicefreq reading there. Nothing was written, or read, in the folder.
   kFolderBusy = 5,
-  kInterrupted = 130,  // Ctrl+C: the report covers the trials played
+  // Ctrl+C: the report covers the trials played. SIGTERM, SIGHUP and
+  // SIGQUIT stop a run alike, with 128 and their number (143, 129, 131).
+  kInterrupted = 130,
 };
 
 }  // namespace dicelab

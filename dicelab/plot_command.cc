@@ -77,7 +77,7 @@ std::optional<exact::ExactLaw> lawOf(const dice::EngineSettings& settings,
   releaseInterrupt();
   if (!law) {
     reportFailure(streams, tr("interrupted: no chart was drawn"));
-    *status = ExitStatus::kInterrupted;
+    *status = interruptedStatus();
   }
   return law;
 }

@@ -159,7 +159,7 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
   }
   // A lost result weighs more than the interruption.
   if (!written) return ExitStatus::kOutputFailed;
-  return record.interrupted ? ExitStatus::kInterrupted : ExitStatus::kDone;
+  return record.interrupted ? interruptedStatus() : ExitStatus::kDone;
 }
 
 }  // namespace dicelab

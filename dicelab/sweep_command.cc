@@ -92,7 +92,7 @@ ExitStatus SweepCommand::run(ProgramStreams& streams) {
     reportFailure(streams, "the table could not be written to standard output");
     return ExitStatus::kOutputFailed;
   }
-  return table.interrupted ? ExitStatus::kInterrupted : ExitStatus::kDone;
+  return table.interrupted ? interruptedStatus() : ExitStatus::kDone;
 }
 
 }  // namespace dicelab

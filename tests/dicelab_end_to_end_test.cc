@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "tests/process_runner.h"
+#include "tests/user_terminal.h"
 
 namespace {
 
@@ -473,6 +475,44 @@ TEST(DicelabEndToEndTest, ThreadsThatCannotStartMeanFewerThreads) {
     }
   }
   EXPECT_EQ(limited, one);
+}
+
+// The signals that ask a program to end stop a run as Ctrl+C does: the
+// progress line is erased from the terminal, the report covers the trials
+// played, and the status is the signal's.
+TEST(DicelabEndToEndTest, EndingSignalsStopARunAsCtrlCDoes) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal));
+    UserTerminal terminal;
+    TempDir dir;
+    ProcessOptions options;
+    options.arguments = {"simulate", "3d6",  "--extra",  "2",     "--trials",
+                         "1e12",     "--seed", "9",      "--format", "json"};
+    options.workDir = dir.path();
+    options.terminalPath = terminal.path();
+    options.stderrFile = terminal.path();
+    std::string shown;
+    options.whileRunning = [&](pid_t pid) {
+      // The line shows after half a second of the run.
+      EXPECT_TRUE(UserTerminal::awaitUntil([&] {
+        shown += terminal.readShown();
+        return shown.find("trials") != std::string::npos;
+      }));
+      kill(pid, signal);
+    };
+    ProcessResult run = runProgram(DICELAB_PATH, options);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitStatus, 128 + signal);
+    shown += terminal.readShown();
+    ASSERT_GE(shown.size(), 4u);
+    // On the terminal, the line is erased and nothing follows.
+    EXPECT_EQ(shown.substr(shown.size() - 4), "\r\x1b[K");
+    nlohmann::json report = nlohmann::json::parse(run.output);
+    EXPECT_EQ(report["interrupted"], true);
+    EXPECT_GT(report["trials"], 0u);
+    EXPECT_LT(report["trials"], 1000000000000u);
+  }
 }
 
 }  // namespace
