@@ -82,8 +82,9 @@ class FileSystem {
   }
 };
 
-// The files of the current directory. New files are readable and writable
-// by the user (mode 0666 less the umask).
+// The files of the disk: a name is a path, relative ones taken from the
+// current directory. New files are readable and writable by the user (mode
+// 0666 less the umask).
 class DirectoryFileSystem : public FileSystem {
  public:
   using FileSystem::createReplacement;
