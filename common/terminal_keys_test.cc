@@ -1,6 +1,5 @@
 #include "common/terminal_keys.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -14,62 +13,18 @@
 #include <string>
 #include <thread>
 
+#include "common/testing/pseudo_terminal.h"
+
 namespace common {
 
 namespace {
 
-// std::chrono comes with <future> and <thread>: <chrono> itself does not
-// compile to code page 932, which lacks its unit suffix characters.
-using std::chrono::milliseconds;
-using std::chrono::steady_clock;
-
-// No step of these tests should take anywhere near this long; it only keeps a
-// broken key reader from hanging the test run.
-constexpr milliseconds kPatience(5000);
-
-bool sameMode(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag &&
-         a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-         a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
-}
-
-// A pseudo-terminal standing in for the user's terminal: the test types into
-// the master side, the key reader opens the slave by its path.
+// The terminal the keys are read from, in the mode a shell leaves it.
 struct TerminalKeysTest : public ::testing::Test {
   void SetUp() override {
-    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    slavePath = ptsname(master);
-    // Held open so the test can watch the slave's mode.
-    slave = open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(slave, 0);
-    ASSERT_EQ(tcgetattr(slave, &cooked), 0);
+    cooked = terminal.mode();
     ASSERT_TRUE(cooked.c_lflag & ECHO);
     ASSERT_TRUE(cooked.c_lflag & ICANON);
-  }
-  void TearDown() override {
-    if (slave >= 0) close(slave);
-    if (master >= 0) close(master);
-  }
-
-  // Waits until a reader has put the slave in raw mode, so that bytes typed
-  // from then on meet the mode under test. Returns false on timeout.
-  bool awaitRawMode(termios* seen) {
-    auto deadline = steady_clock::now() + kPatience;
-    while (steady_clock::now() < deadline) {
-      if (tcgetattr(slave, seen) == 0 && !(seen->c_lflag & ICANON)) {
-        return true;
-      }
-      std::this_thread::sleep_for(milliseconds(1));
-    }
-    return false;
-  }
-
-  void type(const std::string& bytes) {
-    ASSERT_EQ(write(master, bytes.data(), bytes.size()),
-              static_cast<ssize_t>(bytes.size()));
   }
 
   // Starts a key read, types `bytes` once the read waits in raw mode, and
@@ -77,7 +32,7 @@ struct TerminalKeysTest : public ::testing::Test {
   KeyPress pressKeys(TerminalKeyInput& input, const std::string& bytes) {
     auto key = std::async(std::launch::async, [&] { return input.readKey(); });
     termios raw;
-    EXPECT_TRUE(awaitRawMode(&raw));
+    EXPECT_TRUE(terminal.awaitRawMode(&raw));
     EXPECT_FALSE(raw.c_lflag & (ECHO | ICANON));
     // Ctrl+C and Ctrl+Z still act; Ctrl+\ is a key like any other.
     EXPECT_EQ(raw.c_lflag | ECHO | ICANON, cooked.c_lflag);
@@ -85,21 +40,17 @@ struct TerminalKeysTest : public ::testing::Test {
     EXPECT_EQ(raw.c_cc[VQUIT], _POSIX_VDISABLE);
     EXPECT_EQ(raw.c_iflag, cooked.c_iflag);
     EXPECT_EQ(raw.c_oflag, cooked.c_oflag);
-    type(bytes);
-    if (key.wait_for(kPatience) != std::future_status::ready) {
+    terminal.type(bytes);
+    if (key.wait_for(PseudoTerminal::kPatience) != std::future_status::ready) {
       ADD_FAILURE() << "the read did not end; unblocking it";
-      type("!");
+      terminal.type("!");
     }
     KeyPress result = key.get();
-    termios after;
-    EXPECT_EQ(tcgetattr(slave, &after), 0);
-    EXPECT_TRUE(sameMode(after, cooked));
+    EXPECT_TRUE(sameMode(terminal.mode(), cooked));
     return result;
   }
 
-  int master = -1;
-  int slave = -1;
-  std::string slavePath;
+  PseudoTerminal terminal;
   termios cooked;
 };
 
@@ -140,7 +91,7 @@ const KeyRow kKeyRows[] = {
 };
 
 TEST_F(TerminalKeysTest, ReadsEachKeyWholeAndRestoresTheMode) {
-  TerminalKeyInput input(slavePath);
+  TerminalKeyInput input(terminal.path());
   for (const KeyRow& row : kKeyRows) {
     SCOPED_TRACE(::testing::PrintToString(std::string(row.typed)));
     KeyPress key = pressKeys(input, row.typed);
@@ -181,30 +132,23 @@ TEST_F(TerminalKeysTest, SignalDuringThePauseRestoresTheModeAndKills) {
         sigaddset(&only, signal);
         sigprocmask(SIG_BLOCK, &only, nullptr);
       }
-      TerminalKeyInput input(slavePath);
+      TerminalKeyInput input(terminal.path());
       input.readKey();
       _exit(3);
     }
-    termios raw;
-    EXPECT_TRUE(awaitRawMode(&raw));
+    EXPECT_TRUE(terminal.awaitRawMode());
     ASSERT_EQ(kill(child, signal), 0);
     int status = 0;
-    pid_t ended = 0;
-    auto deadline = steady_clock::now() + kPatience;
-    while ((ended = waitpid(child, &status, WNOHANG)) == 0 &&
-           steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(milliseconds(1));
-    }
-    if (ended == 0) {
+    bool ended = PseudoTerminal::awaitUntil(
+        [&] { return waitpid(child, &status, WNOHANG) != 0; });
+    if (!ended) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
       ADD_FAILURE() << "the child survived the signal";
     }
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), signal);
-    termios after;
-    ASSERT_EQ(tcgetattr(slave, &after), 0);
-    EXPECT_TRUE(sameMode(after, cooked));
+    EXPECT_TRUE(sameMode(terminal.mode(), cooked));
   }
 }
 
