@@ -14,10 +14,19 @@ TEST(EngineGeneratorTest, DrawsFollowTheLinearCongruentialSequence) {
                                  11478u, 29358u, 26962u, 24464u}) {
     EXPECT_EQ(generator.nextDraw(), expected);
   }
-  // The state wraps modulo 2^32; every draw keeps to 15 bits.
+}
+
+// From the largest seed the state wraps at once (to 0x00235AC6), and the
+// third state, 0x8D2E2F70, has its top bit set, which no draw may show.
+TEST(EngineGeneratorTest, TheStateWrapsAndDrawsKeepTo15Bits) {
   EngineGenerator wrapped(0xFFFFFFFFu);
-  EXPECT_EQ(wrapped.nextDraw(),
-            ((0xFFFFFFFFu * 214013u + 2531011u) >> 16) & 0x7FFFu);
+  for (std::uint32_t expected : {35u, 29739u, 3374u, 11141u, 31308u}) {
+    EXPECT_EQ(wrapped.nextDraw(), expected);
+  }
+  EngineGenerator topBit(0x80000000u);
+  for (std::uint32_t expected : {38u, 7719u, 21238u}) {
+    EXPECT_EQ(topBit.nextDraw(), expected);
+  }
 }
 
 TEST(EngineGeneratorTest, FaceReductionEqualsTheRemainderForEveryDraw) {
