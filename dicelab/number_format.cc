@@ -1,30 +1,28 @@
 #include "dicelab/number_format.h"
 
-#include <charconv>
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace dicelab {
 
 namespace {
 
-std::string toChars(double value, std::chars_format format, int precision) {
-  char buffer[400];
-  auto result = precision < 0
-                    ? std::to_chars(buffer, buffer + sizeof buffer, value, format)
-                    : std::to_chars(buffer, buffer + sizeof buffer, value,
-                                    format, precision);
-  return std::string(buffer, result.ptr);
+std::string fixed(double value, int decimals) {
+  return fmt::format("{:.{}f}", value, decimals);
 }
 
 }  // namespace
 
 std::string formatShortest(double value) {
-  return toChars(value, std::chars_format::general, -1);
-}
-
-std::string formatFixed(double value, int decimals) {
-  return toChars(value, std::chars_format::fixed, decimals);
+  // fmt's shortest form turns to an exponent elsewhere ("100000" where
+  // to_chars writes "1e+05", "0.0001" for "1e-04"); the reports and their
+  // readers keep to_chars's, the shorter of the two notations.
+  char buffer[32];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
 }
 
 std::string formatSignificant(double value, int significant) {
@@ -34,14 +32,14 @@ std::string formatSignificant(double value, int significant) {
         value == 0 ? 0 : static_cast<int>(std::floor(std::log10(magnitude)));
     // Rounding may carry into the next power of ten (9.96 -> 10.0); the
     // decimals of the rounded value decide.
-    double rounded = std::stod(toChars(value, std::chars_format::scientific,
-                                       significant - 1));
+    double rounded =
+        std::stod(fmt::format("{:.{}e}", value, significant - 1));
     if (rounded != 0) {
       exponent = static_cast<int>(std::floor(std::log10(std::fabs(rounded))));
     }
-    return formatFixed(rounded, std::max(0, significant - 1 - exponent));
+    return fixed(rounded, std::max(0, significant - 1 - exponent));
   }
-  return toChars(value, std::chars_format::scientific, significant - 1);
+  return fmt::format("{:.{}e}", value, significant - 1);
 }
 
 EstimateText formatEstimate(double value, double standardError) {
@@ -52,18 +50,18 @@ EstimateText formatEstimate(double value, double standardError) {
       static_cast<int>(std::floor(std::log10(std::stod(error))));
   int decimals = 1 - exponent;
   if (decimals < 0) {
-    return {formatFixed(value, 0), error};
+    return {fixed(value, 0), error};
   }
   if (decimals > 15) {
     return {formatSignificant(value, 17), error};
   }
-  return {formatFixed(value, decimals), error};
+  return {fixed(value, decimals), error};
 }
 
 std::string formatCompactCount(double count) {
   static const char* const kSuffixes[] = {"k", "M", "G", "T", "P", "E"};
   if (count < 999.5) {
-    return count == std::floor(count) ? formatFixed(count, 0)
+    return count == std::floor(count) ? fixed(count, 0)
                                       : formatSignificant(count, 3);
   }
   int step = -1;

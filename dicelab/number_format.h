@@ -1,5 +1,7 @@
-// Numbers in dicelab's reports. Every form is built with std::to_chars, so it
-// is the same in every locale: a point before the decimals, no grouping.
+// Numbers in dicelab's reports, the same in every locale: a point before the
+// decimals, no grouping. A rounded form is the decimal nearest the double's
+// exact value (fmt without its locale flag); a fixed number of decimals is
+// fmt::format("{:.2f}", value) where a report needs one.
 #ifndef DICELAB_NUMBER_FORMAT_H_
 #define DICELAB_NUMBER_FORMAT_H_
 
@@ -11,9 +13,6 @@ namespace dicelab {
 // The shortest text that reads back as the same double: "0.1", "1e-05",
 // "17.834215". Not-a-number and infinities are not expected here.
 std::string formatShortest(double value);
-
-// Fixed notation with `decimals` decimals, rounded to nearest: "17.83".
-std::string formatFixed(double value, int decimals);
 
 // `significant` significant digits, in fixed notation when the value lies
 // between 1e-6 and 1e15, else in scientific notation: "0.000014", "1.4e-07".
