@@ -13,11 +13,7 @@ bool writeChart(const chart::DistributionChart& chart, const std::string& path,
                 ProgramStreams& streams) {
   std::string svg = chart::renderSvg(chart);
   if (path == "-") {
-    streams.out << svg << std::flush;
-    if (streams.out) return true;
-    reportFailure(streams,
-                  tr("the chart could not be written to standard output"));
-    return false;
+    return writeReport(streams, svg);
   }
   errno = 0;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);

@@ -10,6 +10,7 @@
 #include "dicelab/number_format.h"
 #include "dicelab/run_folder_text.h"
 #include "dicelab/shared_options.h"
+#include "dicelab/translation.h"
 #include "exact/exact_law.h"
 #include "study/agreement_check.h"
 #include "study/exact_setting.h"
@@ -37,9 +38,11 @@ LawOutcome referenceLaw(const exact::Setting& setting,
   if (!cost.tooLarge()) {
     // Never a silent wait: a long computation is announced.
     if (cost.seconds >= kAnnouncedSeconds) {
-      streams.err << "dicelab: computing the exact law of "
-                  << settingName(record->played) << ", about "
-                  << formatSignificant(cost.seconds, 1) << " s\n"
+      streams.err << "dicelab: "
+                  << trFormat("computing the exact law of {}, about {} s",
+                              settingName(record->played),
+                              formatSignificant(cost.seconds, 1))
+                  << "\n"
                   << std::flush;
     }
     std::optional<exact::ExactLaw> law = exact::computeExactLaw(setting, options);
@@ -67,25 +70,21 @@ LawOutcome referenceLaw(const exact::Setting& setting,
       return LawOutcome::kReady;
     }
   }
-  *error = "the law of a valid trial of " + settingName(record->played) +
-           " is out of reach (P(fail) between " +
-           formatSignificant(record->failure.low, 3) + " and " +
-           formatSignificant(record->failure.high, 3) +
-           "); compare the run with dicelab simulate --law engine instead";
+  *error = trFormat(
+      "the law of a valid trial of {} is out of reach (P(fail) between {} and "
+      "{}); compare the run with dicelab simulate --law engine instead",
+      settingName(record->played), formatSignificant(record->failure.low, 3),
+      formatSignificant(record->failure.high, 3));
   return LawOutcome::kOutOfReach;
 }
 
 }  // namespace
 
-CheckCommand::CheckCommand(CLI::App& app) {
-  command_ = app.add_subcommand(
-      "check",
-      "Tell whether the run in a folder (stat.dat and data.dat) agrees with "
-      "the exact law of its setting");
+CheckCommand::CheckCommand(CLI::App& command) : command_(&command) {
   command_
       ->add_option("folder", folder_,
-                   "The folder of stat.dat and data.dat; the current one "
-                   "unless given")
+                   tr("The folder of stat.dat and data.dat; the current one "
+                      "unless given"))
       ->type_name("DIR");
   addFormatOption(*command_, &format_);
 }
@@ -121,7 +120,8 @@ ExitStatus CheckCommand::run(ProgramStreams& streams) {
                                     streams, &law, &record, &error);
   releaseInterrupt();
   if (outcome == LawOutcome::kInterrupted) {
-    reportFailure(streams, "interrupted before the exact law was complete");
+    reportFailure(streams,
+                  tr("interrupted before the exact law was complete"));
     return interruptedStatus();
   }
   if (outcome == LawOutcome::kOutOfReach) {
@@ -130,9 +130,7 @@ ExitStatus CheckCommand::run(ProgramStreams& streams) {
   }
   record.agreement = study::checkAgreement(results, law);
 
-  streams.out << formatCheckReport(record, format_) << std::flush;
-  if (!streams.out) {
-    reportFailure(streams, "the report could not be written to standard output");
+  if (!writeReport(streams, formatCheckReport(record, format_))) {
     return ExitStatus::kOutputFailed;
   }
   return record.agreement.agrees ? ExitStatus::kDone : ExitStatus::kDisagrees;

@@ -7,23 +7,23 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
+#include "dicelab/command.h"
 #include "dicelab/exit_status.h"
 #include "dicelab/output_format.h"
 #include "dicelab/program_streams.h"
 
 namespace dicelab {
 
-class CheckCommand {
+class CheckCommand : public Command {
  public:
-  // Adds the subcommand and its options to `app`, which must outlive this.
-  explicit CheckCommand(CLI::App& app);
+  // Adds the options to `command`, which must outlive this.
+  explicit CheckCommand(CLI::App& command);
 
-  bool chosen() const { return command_->parsed(); }
   // Reads the folder, computes the law, reports. Returns kDone when the run
   // agrees, kDisagrees when it does not, kUnusableInput for files that
   // cannot serve (the message names them), kOutputFailed when the report
   // could not be written, kInterrupted on Ctrl+C.
-  ExitStatus run(ProgramStreams& streams);
+  ExitStatus run(ProgramStreams& streams) override;
 
  private:
   CLI::App* command_;

@@ -1,5 +1,7 @@
 #include "dicelab/check_report.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -7,11 +9,13 @@
 #include "dicelab/number_format.h"
 #include "dicelab/report_line.h"
 #include "dicelab/simulation_report.h"
+#include "dicelab/translation.h"
 
 namespace dicelab {
 
 namespace {
 
+// The field's name as stat.dat and the JSON report have it.
 const char* correctedField(dice::SettingRule rule) {
   switch (rule) {
     case dice::SettingRule::kFacesAboveMax:
@@ -26,6 +30,22 @@ const char* correctedField(dice::SettingRule rule) {
   return "extra";
 }
 
+// The same field for a person.
+const char* correctedFieldText(dice::SettingRule rule) {
+  switch (rule) {
+    case dice::SettingRule::kFacesAboveMax:
+    case dice::SettingRule::kFacesBelowMin:
+      return tr("faces");
+    case dice::SettingRule::kDiceAboveMax:
+    case dice::SettingRule::kDiceBelowZero:
+      return tr("dice");
+    case dice::SettingRule::kExtraDiceAboveMax:
+      break;
+  }
+  return tr("extra");
+}
+
+// The settings line as stat.dat has it, in its own words.
 std::string enteredText(const dice::StatSettings& entered) {
   return std::to_string(entered.diceCount) + "D" +
          std::to_string(entered.faces) + "/追加:" +
@@ -37,93 +57,109 @@ std::string correctionsText(const CheckRecord& record) {
   std::string text;
   for (const dice::SettingCorrection& correction : record.corrections) {
     if (!text.empty()) text += "; ";
-    text += std::string(correctedField(correction.rule)) + " " +
-            std::to_string(correction.oldValue) + " played as " +
-            std::to_string(correction.newValue);
+    text += trFormat("{} {} played as {}", correctedFieldText(correction.rule),
+                     correction.oldValue, correction.newValue);
   }
   int rule = record.entered.correctionRule;
   if (rule != 0 && rule != 1) {
     if (!text.empty()) text += "; ";
-    text += "correction rule " + std::to_string(rule) +
-            " played as off (only 1 turns it on)";
+    text += trFormat("correction rule {} played as off (only 1 turns it on)",
+                     rule);
   }
   return text;
 }
 
-// A p-value below the smallest double comes back as 0.
-std::string pValueText(double p) {
-  return p == 0.0 ? "below 1e-300" : formatSignificant(p, 3);
+// "p = 0.0123", or "p below 1e-300" for a p-value below the smallest
+// double, which comes back as 0.
+std::string pValueText(Wording wording, double p) {
+  return p == 0.0 ? trFormatIn(wording, "p below 1e-300")
+                  : trFormatIn(wording, "p = {}", formatSignificant(p, 3));
 }
 
 std::string failureText(const FailureFigures& failure) {
   if (failure.exact && failure.high == 0.0) return "0";
   if (failure.exact) return formatSignificant(failure.high, 4);
-  return "between " + formatSignificant(failure.low, 3) + " and " +
-         formatSignificant(failure.high, 3);
+  return trFormat("between {} and {}", formatSignificant(failure.low, 3),
+                  formatSignificant(failure.high, 3));
+}
+
+std::string chiSquareText(const CheckRecord& record) {
+  const study::Agreement& a = record.agreement;
+  if (!record.tableCompared) {
+    return tr("not made: the exact table of this setting is out of reach");
+  }
+  if (!a.pValue) {
+    return trFormat("not made: too few trials for two classes of {} expected",
+                    formatShortest(study::kMinExpectedCount));
+  }
+  return trFormat(
+      "{} on {} degrees of freedom ({} classes of {} or more expected): {}",
+      fmt::format("{:.2f}", a.chiSquare), a.degreesOfFreedom, a.classes.size(),
+      formatShortest(study::kMinExpectedCount),
+      pValueText(Wording::kReader, *a.pValue));
 }
 
 }  // namespace
 
-std::string verdictText(const CheckRecord& record) {
+std::string verdictText(const CheckRecord& record, Wording wording) {
   const study::Agreement& a = record.agreement;
   if (a.agrees) {
-    return std::string("the run agrees with the exact law (") +
-           (a.pValue ? "p >= 0.001, " : "") + "|z| < 4)";
+    return a.pValue ? trFormatIn(wording,
+                                 "the run agrees with the exact law (p >= "
+                                 "0.001, |z| < 4)")
+                    : trFormatIn(wording,
+                                 "the run agrees with the exact law (|z| < 4)");
   }
   std::string reasons;
   auto add = [&reasons](const std::string& reason) {
-    reasons += (reasons.empty() ? "" : "; ") + reason;
+    if (!reasons.empty()) reasons += "; ";
+    reasons += reason;
   };
   if (a.pValue && *a.pValue < study::kMinPValue) {
-    add("p " + std::string(*a.pValue == 0.0 ? "" : "= ") +
-        pValueText(*a.pValue) + (*a.pValue == 0.0 ? "" : " < 0.001"));
+    add(*a.pValue == 0.0 ? pValueText(wording, 0.0)
+                         : trFormatIn(wording, "{} < 0.001",
+                                      pValueText(wording, *a.pValue)));
   }
   if (!(std::abs(a.meanZ) < study::kMaxMeanZ)) {
-    add("|z| = " + formatFixed(std::abs(a.meanZ), 2) + " >= 4");
+    add(trFormatIn(wording, "|z| = {} >= 4",
+                   fmt::format("{:.2f}", std::abs(a.meanZ))));
   }
   if (a.ruledOut > 0) {
-    add(std::to_string(a.ruledOut) + (a.ruledOut == 1 ? " result" : " results") +
-        " the law rules out (the first: " + std::to_string(*a.firstRuledOut) +
-        ")");
+    add(trPluralFormatIn(wording,
+                         "{} result the law rules out (the first: {})",
+                         "{} results the law rules out (the first: {})",
+                         static_cast<unsigned long>(a.ruledOut), a.ruledOut,
+                         *a.firstRuledOut));
   }
-  return "the run does not agree with the exact law: " + reasons;
+  return trFormatIn(wording, "the run does not agree with the exact law: {}",
+                    reasons);
 }
 
 std::string formatCheckText(const CheckRecord& record) {
   const study::Agreement& a = record.agreement;
   std::string text;
-  addReportLine(&text, "folder", record.folder);
-  addReportLine(&text, "setting",
-                describeSetting(record.played) + " (stat.dat: " +
-                    enteredText(record.entered) + ")");
+  addReportLine(&text, tr("folder"), record.folder);
+  addReportLine(&text, tr("setting"),
+                trFormat("{} (stat.dat: {})", describeSetting(record.played),
+                         enteredText(record.entered)));
   std::string corrections = correctionsText(record);
-  if (!corrections.empty()) addReportLine(&text, "corrections", corrections);
-  addReportLine(&text, "law", "engine (dicetrial's generator), exact");
-  addReportLine(&text, "valid trials", std::to_string(a.trials));
-  addReportLine(&text, "mean",
-                formatSignificant(a.sampleMean, 7) + " in the files, " +
-                    formatSignificant(record.exactMean, 7) +
-                    " exact: z = " + formatFixed(a.meanZ, 2));
-  std::string chiSquare;
-  if (!record.tableCompared) {
-    chiSquare = "not made: the exact table of this setting is out of reach";
-  } else if (!a.pValue) {
-    chiSquare = "not made: too few trials for two classes of " +
-                formatShortest(study::kMinExpectedCount) + " expected";
-  } else {
-    chiSquare = formatFixed(a.chiSquare, 2) + " on " +
-                std::to_string(a.degreesOfFreedom) + " degrees of freedom (" +
-                std::to_string(a.classes.size()) + " classes of " +
-                formatShortest(study::kMinExpectedCount) +
-                " or more expected): p " + (*a.pValue == 0.0 ? "" : "= ") +
-                pValueText(*a.pValue);
+  if (!corrections.empty()) {
+    addReportLine(&text, tr("corrections"), corrections);
   }
-  addReportLine(&text, "chi-square", chiSquare);
-  addReportLine(&text, "capacity error",
-                "exact rate " + failureText(record.failure) +
-                    "; the files keep valid trials only, so the observed "
-                    "rate is unknown and the tests are on valid trials");
-  addReportLine(&text, "verdict", verdictText(record));
+  addReportLine(&text, tr("law"), tr("engine (dicetrial's generator), exact"));
+  addReportLine(&text, tr("valid trials"), std::to_string(a.trials));
+  addReportLine(&text, tr("mean"),
+                trFormat("{} in the files, {} exact: z = {}",
+                         formatSignificant(a.sampleMean, 7),
+                         formatSignificant(record.exactMean, 7),
+                         fmt::format("{:.2f}", a.meanZ)));
+  addReportLine(&text, tr("chi-square"), chiSquareText(record));
+  addReportLine(&text, tr("capacity error"),
+                trFormat("exact rate {}; the files keep valid trials only, so "
+                         "the observed rate is unknown and the tests are on "
+                         "valid trials",
+                         failureText(record.failure)));
+  addReportLine(&text, tr("verdict"), verdictText(record, Wording::kReader));
   return text;
 }
 
@@ -170,7 +206,7 @@ std::string formatCheckJson(const CheckRecord& record) {
   report["p_fail_bounds"] = {record.failure.low, record.failure.high};
   report["p_fail_observed"] = nullptr;
   report["agrees"] = a.agrees;
-  report["verdict"] = verdictText(record);
+  report["verdict"] = verdictText(record, Wording::kEnglish);
   return report.dump() + "\n";
 }
 

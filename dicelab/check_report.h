@@ -9,6 +9,7 @@
 #include "dice/engine_settings.h"
 #include "dice/result_files.h"
 #include "dicelab/output_format.h"
+#include "dicelab/translation.h"
 #include "study/agreement_check.h"
 
 namespace dicelab {
@@ -35,9 +36,10 @@ struct CheckRecord {
 
 // "the run agrees with the exact law (p >= 0.001, |z| < 4)" or "the run
 // does not agree with the exact law: " and every reason.
-std::string verdictText(const CheckRecord& record);
+std::string verdictText(const CheckRecord& record, Wording wording);
 
-// Text: one "label  value" line per figure, the verdict last.
+// Text, in the reader's language: one "label  value" line per figure, the
+// verdict last.
 std::string formatCheckText(const CheckRecord& record);
 
 // One JSON object on one line: folder, setting (as played: dice, faces,
@@ -47,7 +49,7 @@ std::string formatCheckText(const CheckRecord& record);
 // classes ([low, high or null, observed, expected]), ruled_out, p_fail (null
 // unless exact), p_fail_method ("exact" or "bounds"), p_fail_bounds,
 // p_fail_observed (always null: the files keep valid trials only), agrees,
-// verdict. A test not made is null.
+// verdict (in English). A test not made is null.
 std::string formatCheckJson(const CheckRecord& record);
 
 // "low,high,observed,expected" and one row per class of the chi-square

@@ -1,6 +1,7 @@
 #include "dicelab/command_line_words.h"
 
 #include <memory>
+#include <regex>
 
 #include "dicelab/text_columns.h"
 #include "dicelab/translation.h"
@@ -66,10 +67,39 @@ void translateCommandLineWords(CLI::App& app) {
   translateCommand(app, formatter);
 }
 
-std::string translateParseError(const std::string& message) {
-  // CLI11's messages that name no argument can be looked up whole.
+std::string parseErrorMessage(const CLI::Error& error) {
+  const std::string message = error.what();
+  std::smatch part;
   if (message == "A subcommand is required") {
     return tr("A subcommand is required");
+  }
+  static const std::regex required("(.+) is required");
+  static const std::regex range("(.+): Value (.*) not in range (.+) to (.+)");
+  static const std::regex member("(.+): (.*) not in \\{(.*)\\}");
+  static const std::regex conversion("Could not convert: (.+) = (.*)");
+  static const std::regex extra(
+      "The following arguments? (?:was|were) not expected: (.*)");
+  static const std::regex missingValue("(.+): [0-9]+ required .* missing");
+  if (std::regex_match(message, part, required)) {
+    return trFormat("{} is required", part.str(1));
+  }
+  if (std::regex_match(message, part, range)) {
+    return trFormat("{} must be from {} to {}, not {}", part.str(1),
+                    part.str(3), part.str(4), part.str(2));
+  }
+  if (std::regex_match(message, part, member)) {
+    std::string choices = std::regex_replace(part.str(3), std::regex(","), ", ");
+    return trFormat("{} must be one of {}, not '{}'", part.str(1), choices,
+                    part.str(2));
+  }
+  if (std::regex_match(message, part, conversion)) {
+    return trFormat("{} takes a number, not '{}'", part.str(1), part.str(2));
+  }
+  if (std::regex_match(message, part, extra)) {
+    return trFormat("not expected: {}", part.str(1));
+  }
+  if (std::regex_match(message, part, missingValue)) {
+    return trFormat("{} needs a value", part.str(1));
   }
   return message;
 }

@@ -1,7 +1,6 @@
 // The words CLI11 writes itself into dicelab's help (headings, the --help
-// line), put in the user's language. CLI11's parse errors mostly keep its
-// English wording: it builds them inside the parser, around the very argument
-// at fault, with no hook for another language.
+// line) and its parse errors, in dicelab's own wording and the user's
+// language.
 #ifndef DICELAB_COMMAND_LINE_WORDS_H_
 #define DICELAB_COMMAND_LINE_WORDS_H_
 
@@ -14,9 +13,13 @@ namespace dicelab {
 // after the last subcommand and option are added.
 void translateCommandLineWords(CLI::App& app);
 
-// A CLI11 parse error's message in the user's language where it is one of
-// the few fixed ones; any other as CLI11 wrote it.
-std::string translateParseError(const std::string& message);
+// What is wrong with the command line, in dicelab's words, for a CLI11 parse
+// error: "--faces is required", "--threads must be from 1 to 1024, not 0",
+// "--law must be one of fair, engine, not 'loaded'", "--extra takes a number,
+// not 'one'", "not expected: 7". CLI11 builds its messages inside the parser
+// around the argument at fault, so they are read back by their English form;
+// one of a form not known here stays as CLI11 wrote it.
+std::string parseErrorMessage(const CLI::Error& error);
 
 }  // namespace dicelab
 

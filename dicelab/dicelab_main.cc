@@ -1,19 +1,69 @@
 #include "dicelab/dicelab_main.h"
 
 #include <CLI/CLI.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "dicelab/check_command.h"
+#include "dicelab/command.h"
 #include "dicelab/command_line_words.h"
 #include "dicelab/exact_command.h"
 #include "dicelab/plot_command.h"
 #include "dicelab/shared_options.h"
 #include "dicelab/simulate_command.h"
 #include "dicelab/sweep_command.h"
+#include "dicelab/text_join.h"
 #include "dicelab/translation.h"
 
 namespace dicelab {
 
 namespace {
+
+template <class Chosen>
+std::unique_ptr<Command> makeCommand(CLI::App& command) {
+  return std::make_unique<Chosen>(command);
+}
+
+struct Subcommand {
+  const char* name;
+  const char* help;  // in English, translated once the language is known
+  std::unique_ptr<Command> (*make)(CLI::App& command);
+};
+
+// In the order of the help and of the list a mistyped command is told.
+const Subcommand kSubcommands[] = {
+    {"simulate",
+     trLater("Play a batch of trials of a setting on every core and report "
+             "the figures with their standard errors"),
+     &makeCommand<SimulateCommand>},
+    {"exact",
+     trLater("Compute the exact probability of every result of a setting, "
+             "the chance of the capacity error, the mean, sd and percentiles"),
+     &makeCommand<ExactCommand>},
+    {"plot",
+     trLater("Draw the distribution of a run (a folder) or of a setting (NdF) "
+             "as an SVG chart"),
+     &makeCommand<PlotCommand>},
+    {"check",
+     trLater("Tell whether the run in a folder (stat.dat and data.dat) agrees "
+             "with the exact law of its setting"),
+     &makeCommand<CheckCommand>},
+    {"sweep",
+     trLater("Tabulate mean, sd, median, P(fail) and rho across a grid of "
+             "dice and extra dice, exactly where practical and by simulation "
+             "otherwise"),
+     &makeCommand<SweepCommand>},
+};
+
+std::string commandList() {
+  std::string list;
+  for (const Subcommand& subcommand : kSubcommands) {
+    list += joinText({list.empty() ? "" : ", ", subcommand.name});
+  }
+  return list;
+}
 
 // "dicelab simulate" when a subcommand was reached, else "dicelab".
 std::string commandName(const CLI::App& app) {
@@ -36,13 +86,25 @@ ExitStatus runDicelab(int argc, const char* const* argv,
                        tr("Display program version information and exit"));
   app.require_subcommand(1);
   app.fallthrough(false);
-  SimulateCommand simulate(app);
-  ExactCommand exactCommand(app);
-  PlotCommand plot(app);
-  CheckCommand check(app);
-  SweepCommand sweep(app);
+  std::vector<std::pair<CLI::App*, std::unique_ptr<Command>>> commands;
+  for (const Subcommand& subcommand : kSubcommands) {
+    CLI::App* command = app.add_subcommand(subcommand.name, tr(subcommand.help));
+    commands.emplace_back(command, subcommand.make(*command));
+  }
   translateCommandLineWords(app);
   refuseEmptyValues(app);
+  app.failure_message([argc, argv, &streams](const CLI::App* parsed,
+                                             const CLI::Error& error) {
+    // CLI11 would only say that a subcommand is required.
+    if (parsed->get_subcommands().empty() && argc > 1 && argv[1][0] != '-') {
+      return usageErrorText(
+          streams, "dicelab",
+          trFormat("'{}' is not a dicelab command; the commands are: {}",
+                   argv[1], commandList()));
+    }
+    return usageErrorText(streams, commandName(*parsed),
+                          parseErrorMessage(error));
+  });
 
   for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
     std::string error = misreadArgument(argv[i]);
@@ -59,36 +121,25 @@ ExitStatus runDicelab(int argc, const char* const* argv,
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
-      app.exit(e, streams.out, streams.err);
-      streams.out << std::flush;
-      if (!streams.out) {
-        reportFailure(streams,
-                      dynamic_cast<const CLI::CallForVersion*>(&e) != nullptr
-                          ? tr("the version could not be written to standard "
-                               "output")
-                          : tr("the help could not be written to standard "
-                               "output"));
-        return ExitStatus::kOutputFailed;
-      }
-      return ExitStatus::kDone;
+    app.exit(e, streams.out, streams.err);
+    if (e.get_exit_code() != static_cast<int>(CLI::ExitCodes::Success)) {
+      return ExitStatus::kUsageError;
     }
-    std::string message = translateParseError(e.what());
-    // CLI11 would only say that a subcommand is required.
-    if (app.get_subcommands().empty() && argc > 1 && argv[1][0] != '-') {
-      message = trFormat(
-          "'{}' is not a dicelab command; the commands are: simulate, exact, "
-          "plot, check, sweep",
-          argv[1]);
+    streams.out << std::flush;
+    if (!streams.out) {
+      reportFailure(streams,
+                    dynamic_cast<const CLI::CallForVersion*>(&e) != nullptr
+                        ? tr("the version could not be written to standard "
+                             "output")
+                        : tr("the help could not be written to standard "
+                             "output"));
+      return ExitStatus::kOutputFailed;
     }
-    reportUsageError(streams, commandName(app), message);
-    return ExitStatus::kUsageError;
+    return ExitStatus::kDone;
   }
-  if (simulate.chosen()) return simulate.run(streams);
-  if (exactCommand.chosen()) return exactCommand.run(streams);
-  if (plot.chosen()) return plot.run(streams);
-  if (check.chosen()) return check.run(streams);
-  if (sweep.chosen()) return sweep.run(streams);
+  for (auto& [command, run] : commands) {
+    if (command->parsed()) return run->run(streams);
+  }
   return ExitStatus::kUsageError;  // require_subcommand rules this out
 }
 

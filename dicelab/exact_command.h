@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
+#include "dicelab/command.h"
 #include "dicelab/exit_status.h"
 #include "dicelab/output_format.h"
 #include "dicelab/program_streams.h"
@@ -15,15 +16,14 @@
 
 namespace dicelab {
 
-class ExactCommand {
+class ExactCommand : public Command {
  public:
-  // Adds the subcommand and its options to `app`, which must outlive this.
-  explicit ExactCommand(CLI::App& app);
-  bool chosen() const { return command_->parsed(); }
+  // Adds the options to `command`, which must outlive this.
+  explicit ExactCommand(CLI::App& command);
   // Checks the options, computes, reports. A setting estimated at about a
   // minute or more gets the cheap figures instead, said so on standard
   // error. Ctrl+C stops the computation: nothing is reported, status 130.
-  ExitStatus run(ProgramStreams& streams);
+  ExitStatus run(ProgramStreams& streams) override;
 
  private:
   CLI::App* command_;

@@ -10,29 +10,6 @@
 namespace dicelab {
 namespace {
 
-std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
-
-TEST(ExactCommandTest, UsageErrorsComputeNothing) {
-  struct Row {
-    std::vector<std::string> arguments;
-    const char* firstLine;
-  };
-  const Row rows[] = {
-      {{"exact"}, "dicelab exact: setting is required"},
-      {{"exact", "4d101"}, "dicelab exact: the number of faces must be from 2 to 100, not 101"},
-      {{"exact", "2d6", "--tail", "0"}, "dicelab exact: --tail must be from 1e-15 to 0.1, not 0"},
-      {{"exact", "2d6", "--tail", "0.5"}, "dicelab exact: --tail must be from 1e-15 to 0.1, not 0.5"},
-      {{"exact", "2d6", "--tail", "x"}, "dicelab exact: Could not convert: --tail = x"},
-      {{"exact", "2d6", "--law", "loaded"}, "dicelab exact: --law: loaded not in {fair,engine}"},
-  };
-  for (const Row& row : rows) {
-    const CommandOutcome run = runDicelabWith(row.arguments);
-    EXPECT_EQ(run.status, ExitStatus::kUsageError) << row.firstLine;
-    EXPECT_EQ(firstLine(run.err), row.firstLine);
-    EXPECT_EQ(run.out, "");
-  }
-}
-
 TEST(ExactCommandTest, TextAndCsvOf2d6) {
   const CommandOutcome text = runDicelabWith({"exact", "2d6"});
   ASSERT_EQ(text.status, ExitStatus::kDone) << text.err;

@@ -5,7 +5,7 @@
 
 #include "dicelab/number_format.h"
 #include "dicelab/simulation_report.h"
-#include "dicelab/text_columns.h"
+#include "dicelab/report_line.h"
 #include "dicelab/translation.h"
 
 namespace dicelab {
@@ -25,10 +25,6 @@ std::string number(double value) {
 nlohmann::ordered_json jsonNumber(double value) {
   if (!std::isfinite(value)) return nullptr;
   return std::stod(formatSignificant(value, kDigits));
-}
-
-void addLine(std::string* text, const char* label, const std::string& value) {
-  *text += padToColumns(label, 17) + value + "\n";
 }
 
 std::string describeLaw(study::Law law) {
@@ -98,33 +94,33 @@ std::vector<double> atLeast(const exact::ExactLaw& law) {
 std::string formatExactText(const ExactRecord& record) {
   const exact::ExactLaw& law = record.result;
   std::string text;
-  addLine(&text, tr("setting"), describeSetting(record.settings));
-  addLine(&text, tr("law"), describeLaw(record.law));
-  addLine(&text, tr("table"),
+  addReportLine(&text, tr("setting"), describeSetting(record.settings));
+  addReportLine(&text, tr("law"), describeLaw(record.law));
+  addReportLine(&text, tr("table"),
           law.basis == exact::Basis::kValidTrials
               ? std::string(tr("P(result = r and the trial is valid)"))
               : trFormat("P(result = r) without the capacity limit (within {} of the "
                          "valid-trial law)",
                          number(law.pFailHigh)));
-  addLine(&text, tr("P(fail)"),
+  addReportLine(&text, tr("P(fail)"),
           failText(law.failMethod, law.pFail, law.pFailLow, law.pFailHigh));
-  addLine(&text, tr("mean"), number(law.mean));
-  addLine(&text, tr("sd"), number(law.sd));
+  addReportLine(&text, tr("mean"), number(law.mean));
+  addReportLine(&text, tr("sd"), number(law.sd));
   std::string percentiles;
   for (std::size_t i = 0; i < exact::kPercentileLevels.size(); ++i) {
-    if (i == 5) percentiles += "\n" + std::string(17, ' ');
+    if (i == 5) percentiles += "\n" + std::string(kReportLabelWidth, ' ');
     if (i % 5 != 0) percentiles += "   ";
     percentiles += std::to_string(exact::kPercentileLevels[i]) + "%: " +
                    (law.percentiles[i] ? std::to_string(*law.percentiles[i]) : std::string(">R"));
   }
-  addLine(&text, tr("percentiles"), percentiles);
-  addLine(&text, tr("rho"), rhoText(law.rho, law.critical));
-  addLine(&text, tr("results"),
+  addReportLine(&text, tr("percentiles"), percentiles);
+  addReportLine(&text, tr("rho"), rhoText(law.rho, law.critical));
+  addReportLine(&text, tr("results"),
           trFormat("{} to {} (R)", law.firstResult, law.lastResult()));
-  addLine(&text, tr("beyond R"),
+  addReportLine(&text, tr("beyond R"),
           trFormat("{} (asked: at most {})", number(law.droppedTail),
                    formatShortest(record.tailEps)));
-  if (law.unresolved > 0) addLine(&text, tr("unresolved"), number(law.unresolved));
+  if (law.unresolved > 0) addReportLine(&text, tr("unresolved"), number(law.unresolved));
   text += "\n";
   std::string header = "r";
   header.resize(10, ' ');
@@ -209,15 +205,15 @@ std::string formatCheapReport(const dice::EngineSettings& settings,
   const char* method = methodName(figures.failMethod);
   if (format == OutputFormat::kText) {
     std::string text;
-    addLine(&text, tr("setting"), describeSetting(settings));
-    addLine(&text, tr("law"), describeLaw(law));
-    addLine(&text, tr("mean"),
+    addReportLine(&text, tr("setting"), describeSetting(settings));
+    addReportLine(&text, tr("law"), describeLaw(law));
+    addReportLine(&text, tr("mean"),
             trFormat("{} (exact, without the capacity limit)", number(figures.mean)));
-    addLine(&text, tr("sd"),
+    addReportLine(&text, tr("sd"),
             trFormat("{} (exact, without the capacity limit)", number(figures.sd)));
-    addLine(&text, tr("P(fail)"), failText(figures.failMethod, figures.pFailHigh,
+    addReportLine(&text, tr("P(fail)"), failText(figures.failMethod, figures.pFailHigh,
                                            figures.pFailLow, figures.pFailHigh));
-    addLine(&text, tr("rho"), rhoText(figures.rho, figures.critical));
+    addReportLine(&text, tr("rho"), rhoText(figures.rho, figures.critical));
     return text;
   }
   nlohmann::ordered_json report;

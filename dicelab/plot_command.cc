@@ -84,11 +84,7 @@ std::optional<exact::ExactLaw> lawOf(const dice::EngineSettings& settings,
 
 }  // namespace
 
-PlotCommand::PlotCommand(CLI::App& app) {
-  command_ = app.add_subcommand(
-      "plot",
-      tr("Draw the distribution of a run (a folder) or of a setting (NdF) as "
-         "an SVG chart"));
+PlotCommand::PlotCommand(CLI::App& command) : command_(&command) {
   command_
       ->add_option("source", source_,
                    tr("A folder with stat.dat and s_data.dat or data.dat (the "

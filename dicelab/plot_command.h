@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
+#include "dicelab/command.h"
 #include "dicelab/exit_status.h"
 #include "dicelab/program_streams.h"
 #include "dicelab/shared_options.h"
@@ -18,13 +19,12 @@
 
 namespace dicelab {
 
-class PlotCommand {
+class PlotCommand : public Command {
  public:
-  // Adds the subcommand and its options to `app`, which must outlive this.
-  explicit PlotCommand(CLI::App& app);
+  // Adds the options to `command`, which must outlive this.
+  explicit PlotCommand(CLI::App& command);
 
-  bool chosen() const { return command_->parsed(); }
-  ExitStatus run(ProgramStreams& streams);
+  ExitStatus run(ProgramStreams& streams) override;
 
  private:
   ExitStatus plotSetting(ProgramStreams& streams);

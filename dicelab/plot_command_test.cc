@@ -356,24 +356,27 @@ TEST(PlotCommandTest, TheExactLawOverARunFollowsItsLawScaledToTheTrials) {
   }
 }
 
+// The chart beside a report is the one plot draws of the same trials: of the
+// run's folder, or of the setting's exact law.
 TEST(PlotCommandTest, SimulateAndExactDrawAfterTheReport) {
   TempDir dir;
   Outcome outcome =
       runWith({"simulate", "2d6", "--trials", "2000", "--seed", "5", "--format",
-               "csv", "--plot", dir.file("run.svg")});
+               "csv", "--plot", dir.file("run.svg"), "--data-dir",
+               dir.file("run")});
   ASSERT_EQ(outcome.status, ExitStatus::kDone) << outcome.err;
   EXPECT_EQ(outcome.out.rfind("result,count,probability,at_least\n", 0), 0u);
-  std::string svg = dir.read("run.svg");
-  EXPECT_NE(svg.find("<title>2d6: 2000 trials, fair dice</title>"),
-            std::string::npos);
-  chart::testing::Picture picture = chart::testing::renderSvgPicture(svg);
-  EXPECT_EQ(picture.width(), 800);
+  Outcome folder = runWith({"plot", dir.file("run"), "--title",
+                            "2d6: 2000 trials, fair dice", "-o", "-"});
+  ASSERT_EQ(folder.status, ExitStatus::kDone) << folder.err;
+  EXPECT_EQ(dir.read("run.svg"), folder.out);
 
+  // exact --plot draws what plot draws for the setting.
   Outcome exact = runWith({"exact", "2d6", "--plot", dir.file("law.svg")});
   ASSERT_EQ(exact.status, ExitStatus::kDone) << exact.err;
-  EXPECT_NE(exact.out.find("2d6"), std::string::npos);
-  EXPECT_NE(dir.read("law.svg").find("<title>2d6: exact law, fair dice</title>"),
-            std::string::npos);
+  Outcome plot = runWith({"plot", "2d6", "-o", "-"});
+  ASSERT_EQ(plot.status, ExitStatus::kDone) << plot.err;
+  EXPECT_EQ(dir.read("law.svg"), plot.out);
 
   Outcome toStandardOutput =
       runWith({"simulate", "2d6", "--trials", "10", "--plot", "-"});

@@ -18,15 +18,28 @@ std::string shown(const ProgramStreams& streams, const std::string& text) {
 
 }  // namespace
 
+std::string usageErrorText(const ProgramStreams& streams,
+                           const std::string& command,
+                           const std::string& message) {
+  return shown(streams, command + ": " + message) + "\n" +
+         trFormat("Run '{} --help' for the usage.", command) + "\n";
+}
+
 void reportUsageError(ProgramStreams& streams, const std::string& command,
                       const std::string& message) {
-  streams.err << shown(streams, command + ": " + message) << "\n"
-              << trFormat("Run '{} --help' for the usage.", command) << "\n"
-              << std::flush;
+  streams.err << usageErrorText(streams, command, message) << std::flush;
 }
 
 void reportFailure(ProgramStreams& streams, const std::string& message) {
   streams.err << "dicelab: " << shown(streams, message) << "\n" << std::flush;
+}
+
+bool writeReport(ProgramStreams& streams, const std::string& text) {
+  streams.out << text << std::flush;
+  if (streams.out) return true;
+  reportFailure(streams,
+                tr("the report could not be written to standard output"));
+  return false;
 }
 
 }  // namespace dicelab

@@ -16,16 +16,27 @@ struct ProgramStreams {
   int errTerminalWidth = 0;
 };
 
-// The two below show the control characters of the message (which may echo
-// the user's input) as cat -v does when `err` is a terminal, and write its
+// The three below show the control characters of the message (which may echo
+// the user's input) as cat -v does when `err` is a terminal, and keep its
 // exact bytes otherwise.
 
-// "dicelab simulate: MESSAGE" and a hint at --help, on `err`.
+// "dicelab simulate: MESSAGE" and a hint at --help, each on a line, for
+// `err`.
+std::string usageErrorText(const ProgramStreams& streams,
+                           const std::string& command,
+                           const std::string& message);
+
+// usageErrorText() on `err`.
 void reportUsageError(ProgramStreams& streams, const std::string& command,
                       const std::string& message);
 
 // "dicelab: MESSAGE" on `err`, for failures past the command line.
 void reportFailure(ProgramStreams& streams, const std::string& message);
+
+// Writes `text`, a command's report, on `out` and flushes it. False when the
+// write failed, which is then told with reportFailure(); the report may be
+// cut short.
+bool writeReport(ProgramStreams& streams, const std::string& text);
 
 }  // namespace dicelab
 

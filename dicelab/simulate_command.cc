@@ -43,11 +43,7 @@ bool plotResults(const study::SimulationRecord& record, const std::string& file,
 
 }  // namespace
 
-SimulateCommand::SimulateCommand(CLI::App& app) {
-  command_ = app.add_subcommand(
-      "simulate",
-      tr("Play a batch of trials of a setting on every core and report the "
-         "figures with their standard errors"));
+SimulateCommand::SimulateCommand(CLI::App& command) : command_(&command) {
   addSettingOptions(*command_, &setting_);
   command_
       ->add_option("-t,--trials", trials_,
@@ -144,12 +140,7 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
     streams.err << "dicelab: " << trFormat("seed {}", record.seed) << "\n"
                 << std::flush;
   }
-  streams.out << formatReport(record, format_) << std::flush;
-  bool written = static_cast<bool>(streams.out);
-  if (!written) {
-    reportFailure(streams,
-                  tr("the report could not be written to standard output"));
-  }
+  bool written = writeReport(streams, formatReport(record, format_));
   if (folder && !folder->finish(request.settings, &error)) {
     reportFailure(streams, error);
     written = false;

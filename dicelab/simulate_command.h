@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "dicelab/command.h"
 #include "dicelab/exit_status.h"
 #include "dicelab/output_format.h"
 #include "dicelab/program_streams.h"
@@ -15,14 +16,13 @@
 
 namespace dicelab {
 
-class SimulateCommand {
+class SimulateCommand : public Command {
  public:
-  // Adds the subcommand and its options to `app`, which must outlive this.
-  explicit SimulateCommand(CLI::App& app);
+  // Adds the options to `command`, which must outlive this.
+  explicit SimulateCommand(CLI::App& command);
 
-  bool chosen() const { return command_->parsed(); }
   // Checks the options, runs, reports. Ctrl+C stops the run cleanly.
-  ExitStatus run(ProgramStreams& streams);
+  ExitStatus run(ProgramStreams& streams) override;
 
  private:
   CLI::App* command_;

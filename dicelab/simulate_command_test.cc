@@ -16,73 +16,35 @@ Outcome runWith(std::vector<std::string> arguments) {
   return runDicelabWith(std::move(arguments));
 }
 
-TEST(SimulateCommandTest, UsageErrorsNameTheLimitAndRunNothing) {
-  struct Row {
-    std::vector<std::string> arguments;
-    const char* firstLine;
-  };
-  const Row rows[] = {
-      {{}, "dicelab: A subcommand is required"},
-      {{"simulate"}, "dicelab simulate: setting is required"},
-      {{"roll", "4d6"},
-       "dicelab: 'roll' is not a dicelab command; the commands are: "
-       "simulate, exact, plot, check, sweep"},
-      {{"simulate", "4x6"},
-       "dicelab simulate: '4x6' is not a setting of the form NdF, such as 4d6"},
-      {{"simulate", "10001d6"},
-       "dicelab simulate: the number of dice must be from 0 to 10000, not 10001"},
-      {{"simulate", "4d101"},
-       "dicelab simulate: the number of faces must be from 2 to 100, not 101"},
-      {{"simulate", "4d6", "--extra", "5"},
-       "dicelab simulate: --extra must be at most the faces less 2 (4 for d6), "
-       "not 5"},
-      {{"simulate", "4d6", "--extra", "one"},
-       "dicelab simulate: --extra must be a whole number from -2147483648 to "
-       "the faces less 2 (4 for d6), not 'one'"},
-      {{"simulate", "4d6", "--trials", "0"},
-       "dicelab simulate: --trials must be a whole number from 1 to 10^15, not '0'"},
-      {{"simulate", "4d6", "--trials", "1.5e0"},
-       "dicelab simulate: --trials must be a whole number from 1 to 10^15, not "
-       "'1.5e0'"},
-      {{"simulate", "4d6", "--trials", "2e15"},
-       "dicelab simulate: --trials must be a whole number from 1 to 10^15, not "
-       "'2e15'"},
-      {{"simulate", "4d6", "--seed", "-1"},
-       "dicelab simulate: --seed must be a whole number from 0 to "
-       "18446744073709551615, not '-1'"},
-      {{"simulate", "4d6", "--threads", "0"},
-       "dicelab simulate: --threads must be a whole number from 1 to 1024, not "
-       "'0'"},
-      {{"simulate", "4d6", "--law", "loaded"},
-       "dicelab simulate: --law: loaded not in {fair,engine}"},
-      {{"simulate", "4d6", "--format", "xml"},
-       "dicelab simulate: --format: xml not in {text,json,csv}"},
-      {{"simulate", "4d6", "--law", "engine", "--threads", "2"},
-       "dicelab simulate: --law engine plays one stream on one thread; leave "
-       "out --threads"},
-  };
-  for (const Row& row : rows) {
-    Outcome run = runWith(row.arguments);
-    EXPECT_EQ(run.status, ExitStatus::kUsageError) << row.firstLine;
-    EXPECT_EQ(run.out, "") << row.firstLine;
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), row.firstLine);
-    EXPECT_NE(run.err.find("--help' for the usage.\n"), std::string::npos)
-        << row.firstLine;
+bool hasLineStarting(const std::string& text, const std::string& start) {
+  return text.rfind(start, 0) == 0 || text.find("\n" + start) != std::string::npos;
+}
+
+TEST(SimulateCommandTest, HelpNamesEveryCommandAndOption) {
+  Outcome help = runWith({"--help"});
+  EXPECT_EQ(help.status, ExitStatus::kDone);
+  EXPECT_EQ(help.err, "");
+  for (const char* command : {"simulate", "exact", "plot", "check", "sweep"}) {
+    EXPECT_TRUE(hasLineStarting(help.out, std::string("  ") + command + " "))
+        << command << "\n" << help.out;
+  }
+  Outcome simulate = runWith({"simulate", "--help"});
+  EXPECT_EQ(simulate.status, ExitStatus::kDone);
+  EXPECT_TRUE(hasLineStarting(simulate.out, "Usage: dicelab simulate "));
+  for (const char* option : {"-t,--trials", "-s,--seed", "-j,--threads",
+                             "-l,--law", "-d,--data-dir", "-e,--extra"}) {
+    EXPECT_TRUE(hasLineStarting(simulate.out, std::string("  ") + option))
+        << option;
   }
 }
 
-TEST(SimulateCommandTest, HelpAndVersion) {
-  for (auto arguments : std::vector<std::vector<std::string>>{
-           {"--help"}, {"simulate", "--help"}, {"--version"}}) {
-    Outcome run = runWith(arguments);
-    EXPECT_EQ(run.status, ExitStatus::kDone);
-    EXPECT_EQ(run.err, "");
-    EXPECT_FALSE(run.out.empty());
-  }
-  EXPECT_TRUE(std::regex_match(runWith({"--version"}).out,
-                               std::regex("dicelab [0-9]+\\.[0-9]+\n")));
-  EXPECT_NE(runWith({"simulate", "--help"}).out.find("--data-dir"),
-            std::string::npos);
+TEST(SimulateCommandTest, VersionIsOneLine) {
+  Outcome version = runWith({"--version"});
+  EXPECT_EQ(version.status, ExitStatus::kDone);
+  EXPECT_TRUE(std::regex_match(version.out,
+                               std::regex("dicelab [0-9]+\\.[0-9]+\n")))
+      << version.out;
+  EXPECT_EQ(version.err, "");
 }
 
 // The JSON report without what timing and the thread count change.

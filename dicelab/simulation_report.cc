@@ -1,28 +1,23 @@
 #include "dicelab/simulation_report.h"
 
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
 #include "dicelab/dice_notation.h"
 #include "dicelab/number_format.h"
-#include "dicelab/text_columns.h"
+#include "dicelab/report_line.h"
 #include "dicelab/translation.h"
 
 namespace dicelab {
 
 namespace {
 
-// The column where the values start, whatever the language of the labels.
-constexpr std::size_t kValueColumn = 17;
-
 std::string describeLaw(const study::SimulationRecord& record) {
   if (record.law == study::Law::kFair)
     return tr("fair (PCG64, unbiased faces)");
   return trFormat("engine (dicetrial's generator seeded with {})",
                   static_cast<std::uint32_t>(record.seed));
-}
-
-void addLine(std::string* text, const char* label, const std::string& value) {
-  *text += padToColumns(label, kValueColumn) + value + "\n";
 }
 
 std::string plusMinus(double value, double standardError) {
@@ -33,7 +28,7 @@ std::string plusMinus(double value, double standardError) {
 std::string percentileLines(const study::SampleSummary& summary) {
   std::string text;
   for (std::size_t i = 0; i < study::kPercentileLevels.size(); ++i) {
-    if (i == 5) text += "\n" + std::string(kValueColumn, ' ');
+    if (i == 5) text += "\n" + std::string(kReportLabelWidth, ' ');
     if (i % 5 != 0) text += "   ";
     text += std::to_string(study::kPercentileLevels[i]) +
             "%: " + std::to_string(summary.percentiles[i]);
@@ -64,49 +59,49 @@ std::string formatTextReport(const study::SimulationRecord& record) {
   const study::SampleSummary& summary = record.summary;
   std::string text;
   if (record.interrupted) {
-    addLine(&text, tr("interrupted"),
+    addReportLine(&text, tr("interrupted"),
             trFormat("after {} of {} trials; the figures cover those",
                      summary.trials, record.requestedTrials));
   }
-  addLine(&text, tr("setting"), describeSetting(record.settings));
-  addLine(&text, tr("law"), describeLaw(record));
-  addLine(&text, tr("trials"), std::to_string(summary.trials));
-  addLine(&text, tr("valid"), std::to_string(summary.valid));
-  addLine(&text, tr("capacity errors"), std::to_string(summary.failed));
+  addReportLine(&text, tr("setting"), describeSetting(record.settings));
+  addReportLine(&text, tr("law"), describeLaw(record));
+  addReportLine(&text, tr("trials"), std::to_string(summary.trials));
+  addReportLine(&text, tr("valid"), std::to_string(summary.valid));
+  addReportLine(&text, tr("capacity errors"), std::to_string(summary.failed));
   if (summary.failRate) {
-    addLine(&text, tr("P(fail)"),
+    addReportLine(&text, tr("P(fail)"),
             summary.failed == 0
                 ? trFormat("0 (below {} with 95% confidence)",
                            formatSignificant(3.0 / summary.trials, 2))
                 : plusMinus(*summary.failRate, *summary.failRateStderr));
   }
   if (!summary.mean) {
-    addLine(&text, tr("mean"), tr("none (no valid trial)"));
+    addReportLine(&text, tr("mean"), tr("none (no valid trial)"));
   } else if (!summary.meanStderr) {
-    addLine(&text, tr("mean"), formatShortest(*summary.mean));
+    addReportLine(&text, tr("mean"), formatShortest(*summary.mean));
   } else {
-    addLine(&text, tr("mean"), plusMinus(*summary.mean, *summary.meanStderr));
+    addReportLine(&text, tr("mean"), plusMinus(*summary.mean, *summary.meanStderr));
     EstimateText low = formatEstimate(*summary.intervalLow, *summary.meanStderr);
     EstimateText high =
         formatEstimate(*summary.intervalHigh, *summary.meanStderr);
-    addLine(&text, tr("95% interval"),
+    addReportLine(&text, tr("95% interval"),
             trFormat("{} to {}", low.value, high.value));
-    addLine(&text, tr("sd"), formatSignificant(*summary.standardDeviation, 4));
+    addReportLine(&text, tr("sd"), formatSignificant(*summary.standardDeviation, 4));
   }
   if (summary.minimum) {
-    addLine(&text, tr("min"), std::to_string(*summary.minimum));
-    addLine(&text, tr("max"), std::to_string(*summary.maximum));
-    addLine(&text, tr("percentiles"), percentileLines(summary));
+    addReportLine(&text, tr("min"), std::to_string(*summary.minimum));
+    addReportLine(&text, tr("max"), std::to_string(*summary.maximum));
+    addReportLine(&text, tr("percentiles"), percentileLines(summary));
   }
-  addLine(&text, tr("seed"), std::to_string(record.seed));
-  std::string seconds = formatFixed(record.elapsedSeconds, 3);
+  addReportLine(&text, tr("seed"), std::to_string(record.seed));
+  std::string seconds = fmt::format("{:.3f}", record.elapsedSeconds);
   std::string elapsed =
       record.elapsedSeconds > 0 && summary.trials > 0
           ? trFormat("{} s ({} trials/s)", seconds,
                      formatCompactCount(static_cast<double>(summary.trials) /
                                         record.elapsedSeconds))
           : trFormat("{} s", seconds);
-  addLine(&text, tr("elapsed"), elapsed);
+  addReportLine(&text, tr("elapsed"), elapsed);
   return text;
 }
 

@@ -3,6 +3,7 @@
 #include "dicelab/interrupt.h"
 #include "dicelab/shared_options.h"
 #include "dicelab/sweep_table.h"
+#include "dicelab/translation.h"
 #include "dicelab/value_range.h"
 #include "study/run_resources.h"
 
@@ -14,42 +15,39 @@ constexpr std::uint64_t kMaxTrials = 1000000000000;  // 10^12 per row
 
 }  // namespace
 
-SweepCommand::SweepCommand(CLI::App& app) {
-  command_ = app.add_subcommand(
-      "sweep",
-      "Tabulate mean, sd, median, P(fail) and rho across a grid of dice and "
-      "extra dice, exactly where practical and by simulation otherwise");
+SweepCommand::SweepCommand(CLI::App& command) : command_(&command) {
   command_
       ->add_option("--faces", faces_,
-                   "Faces of every die, from " + std::to_string(dice::kMinFaces) +
-                       " to " + std::to_string(dice::kMaxFaces))
+                   trFormat("Faces of every die, from {} to {}",
+                            dice::kMinFaces, dice::kMaxFaces))
       ->type_name("F")
       ->required();
   command_
       ->add_option("--dice", dice_,
-                   "Dice: a range A..B or one number, from 0 to " +
-                       std::to_string(dice::kMaxDice))
+                   trFormat("Dice: a range A..B or one number, from 0 to {}",
+                            dice::kMaxDice))
       ->type_name("A..B")
       ->required();
   command_
       ->add_option("-e,--extra", extra_,
-                   "Extra dice per surviving group: a range C..D or one "
-                   "number, from -1 (one roll without matching) to F-2")
+                   tr("Extra dice per surviving group: a range C..D or one "
+                      "number, from -1 (one roll without matching) to F-2"))
       ->type_name("C..D")
       ->capture_default_str();
   command_->add_flag("-r,--rule", rule_,
-                     "The correction rule, in every setting where it can act");
+                     tr("The correction rule, in every setting where it can "
+                        "act"));
   addLawOption(*command_, &law_);
   addFormatOption(*command_, &format_);
   command_
       ->add_option("-t,--trials", trials_,
-                   "Trials of every simulated row, from 1 to 10^12")
+                   tr("Trials of every simulated row, from 1 to 10^12"))
       ->type_name("T")
       ->capture_default_str();
   command_
       ->add_option("-s,--seed", seed_,
-                   "Seed of every simulated row, from 0 to 2^64-1; a fresh "
-                   "one from the system unless given")
+                   tr("Seed of every simulated row, from 0 to 2^64-1; a "
+                      "fresh one from the system unless given"))
       ->type_name("S");
 }
 
@@ -85,11 +83,9 @@ ExitStatus SweepCommand::run(ProgramStreams& streams) {
   // CSV has no room for the seed; a drawn one is told apart so that the
   // table can be repeated.
   if (seed_.empty() && format_ == OutputFormat::kCsv) {
-    streams.err << "dicelab: seed " << request.seed << "\n" << std::flush;
+    reportFailure(streams, trFormat("seed {}", request.seed));
   }
-  streams.out << formatSweep(table, format_) << std::flush;
-  if (!streams.out) {
-    reportFailure(streams, "the table could not be written to standard output");
+  if (!writeReport(streams, formatSweep(table, format_))) {
     return ExitStatus::kOutputFailed;
   }
   return table.interrupted ? interruptedStatus() : ExitStatus::kDone;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dicelab/command.h"
 #include "dicelab/exit_status.h"
 #include "dicelab/output_format.h"
 #include "dicelab/program_streams.h"
@@ -14,15 +15,14 @@
 
 namespace dicelab {
 
-class SweepCommand {
+class SweepCommand : public Command {
  public:
-  // Adds the subcommand and its options to `app`, which must outlive this.
-  explicit SweepCommand(CLI::App& app);
+  // Adds the options to `command`, which must outlive this.
+  explicit SweepCommand(CLI::App& command);
 
-  bool chosen() const { return command_->parsed(); }
   // Checks the options, computes the rows, reports. Ctrl+C stops after the
   // rows done so far, which are reported.
-  ExitStatus run(ProgramStreams& streams);
+  ExitStatus run(ProgramStreams& streams) override;
 
  private:
   CLI::App* command_;

@@ -11,35 +11,6 @@ namespace dicelab {
 namespace {
 
 
-TEST(SweepCommandTest, UsageErrorsRunNothing) {
-  struct Row {
-    std::vector<std::string> arguments;
-    const char* firstLine;
-  };
-  const Row rows[] = {
-      {{"sweep", "--dice", "1..3"}, "dicelab sweep: --faces is required"},
-      {{"sweep", "--faces", "6"}, "dicelab sweep: --dice is required"},
-      {{"sweep", "--faces", "1", "--dice", "1"},
-       "dicelab sweep: --faces must be a whole number from 2 to 100, not '1'"},
-      {{"sweep", "--faces", "6", "--dice", "1..x"},
-       "dicelab sweep: --dice must be a whole number or a range A..B from 0 to "
-       "10000, not '1..x'"},
-      {{"sweep", "--faces", "6", "--dice", "0..10001"},
-       "dicelab sweep: --dice must lie from 0 to 10000, not '0..10001'"},
-      {{"sweep", "--faces", "6", "--dice", "1", "--extra", "2..5"},
-       "dicelab sweep: --extra must lie from -1 to 4, not '2..5'"},
-      {{"sweep", "--faces", "6", "--dice", "1", "--trials", "0"},
-       "dicelab sweep: --trials must be a whole number from 1 to 10^12, not "
-       "'0'"},
-  };
-  for (const Row& row : rows) {
-    CommandOutcome run = runDicelabWith(row.arguments);
-    EXPECT_EQ(run.status, ExitStatus::kUsageError) << row.firstLine;
-    EXPECT_EQ(run.out, "") << row.firstLine;
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), row.firstLine);
-  }
-}
-
 // Without extra dice the means are rationals: 2d6 42/5, with the rule
 // 1211/90, 4d6 4572/215.
 TEST(SweepCommandTest, ExactRowsGiveTheRationalMeans) {
@@ -64,38 +35,62 @@ TEST(SweepCommandTest, ExactRowsGiveTheRationalMeans) {
   EXPECT_NEAR(std::stod(row.substr(19)), 1211.0 / 90, 1e-12);
 }
 
-TEST(SweepCommandTest, CriticalRowsAreSimulatedWithTheSeed) {
-  std::vector<std::string> arguments = {
-      "sweep", "--faces", "6", "--dice", "2..3", "--extra", "1..3",
-      "--trials", "3000", "--seed", "99", "--format", "csv"};
-  CommandOutcome first = runDicelabWith(arguments);
-  CommandOutcome second = runDicelabWith(arguments);
-  ASSERT_EQ(first.status, ExitStatus::kDone) << first.err;
-  EXPECT_EQ(first.out, second.out);
-  EXPECT_EQ(first.err, "");  // the seed was given
-  std::istringstream lines(first.out);
-  std::string line;
-  std::vector<std::string> methods;
-  std::getline(lines, line);
-  while (std::getline(lines, line)) {
-    std::vector<std::string> cells;
-    std::istringstream row(line);
-    for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
-    ASSERT_EQ(cells.size(), 11u) << line;
-    methods.push_back(cells[5]);
-    // rho is exact in every row: above 1 with 3 extra dice on a d6.
-    if (cells[2] == "3") {
-      EXPECT_GT(std::stod(cells[10]), 1.0);
-      EXPECT_GT(std::stod(cells[9]), 0.05);
+std::vector<std::string> cellsOf(const std::string& line) {
+  std::vector<std::string> cells;
+  std::istringstream row(line);
+  for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+  return cells;
+}
+
+// Whichever way a row was computed, its figures are those that way gives on
+// its own: `exact` for an exact row, `simulate` with the sweep's seed and
+// trials for a simulated one. Critical rows (three extra dice on a d6) are
+// always simulated; the near-critical ones go as the exact law's cost allows.
+TEST(SweepCommandTest, EveryRowHasTheFiguresOfItsMethod) {
+  for (const char* law : {"fair", "engine"}) {
+    std::vector<std::string> arguments = {
+        "sweep", "--faces", "6",     "--dice", "2..3", "--extra",  "1..3",
+        "--law", law,       "--trials", "3000", "--seed", "99", "--format",
+        "csv"};
+    CommandOutcome first = runDicelabWith(arguments);
+    ASSERT_EQ(first.status, ExitStatus::kDone) << first.err;
+    EXPECT_EQ(first.err, "");  // the seed was given
+    EXPECT_EQ(runDicelabWith(arguments).out, first.out);
+    std::istringstream lines(first.out);
+    std::string line;
+    std::getline(lines, line);
+    int rows = 0;
+    while (std::getline(lines, line)) {
+      ++rows;
+      std::vector<std::string> cells = cellsOf(line);
+      ASSERT_EQ(cells.size(), 11u) << line;
+      EXPECT_EQ(cells[4], law);
+      const std::string setting = cells[1] + "d6";
+      const std::string& method = cells[5];
+      std::vector<std::string> alone;
+      if (method == "exact") {
+        alone = {"exact", setting, "--extra", cells[2], "--law", law};
+      } else {
+        ASSERT_EQ(method, "simulation") << line;
+        alone = {"simulate", setting, "--extra", cells[2], "--law", law,
+                 "--seed",   "99",    "--trials", "3000"};
+      }
+      if (cells[2] == "3") {
+        EXPECT_EQ(method, "simulation") << line;
+      }
+      if (cells[2] == "1") {
+        EXPECT_EQ(method, "exact") << line;
+      }
+      alone.insert(alone.end(), {"--format", "json"});
+      CommandOutcome single = runDicelabWith(alone);
+      ASSERT_EQ(single.status, ExitStatus::kDone) << single.err;
+      nlohmann::json figures = nlohmann::json::parse(single.out);
+      double mean = figures["mean"];
+      EXPECT_NEAR(std::stod(cells[6]), mean, 1e-9 * mean) << line;
+      EXPECT_NEAR(std::stod(cells[9]), figures["p_fail"].get<double>(), 1e-12)
+          << line;
     }
-  }
-  // One extra die: cheap and subcritical. Three: critical. Two: near
-  // critical, exact as far as the exact law's cost allows.
-  ASSERT_EQ(methods.size(), 6u);
-  for (std::size_t dice : {0u, 3u}) {
-    EXPECT_EQ(methods[dice], "exact");
-    EXPECT_TRUE(methods[dice + 1] == "exact" || methods[dice + 1] == "simulation");
-    EXPECT_EQ(methods[dice + 2], "simulation");
+    EXPECT_EQ(rows, 6) << law;
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include "dicelab/dice_notation.h"
 #include "dicelab/number_format.h"
+#include "dicelab/text_columns.h"
+#include "dicelab/translation.h"
 
 namespace dicelab {
 
@@ -47,6 +49,8 @@ std::vector<std::string> rowCells(const study::SweepRow& row, study::Law law,
 const std::vector<std::string> kColumns = {
     "faces", "dice", "extra", "rule", "law", "method",
     "mean",  "sd",   "median", "p_fail", "rho"};
+constexpr std::size_t kLawColumn = 4;
+constexpr std::size_t kMethodColumn = 5;
 
 std::string formatCsv(const study::SweepTable& table) {
   std::string text;
@@ -87,30 +91,63 @@ std::string formatJson(const study::SweepTable& table) {
   return report.dump() + "\n";
 }
 
+// The text table's column headings, in the order of kColumns.
+std::vector<std::string> columnHeadings() {
+  return {tr("faces"), tr("dice"),   tr("extra"), tr("rule"),
+          tr("law"),   tr("method"), tr("mean"),  tr("sd"),
+          tr("median"), tr("p_fail"), tr("rho")};
+}
+
+const char* methodText(study::SweepMethod method) {
+  switch (method) {
+    case study::SweepMethod::kExactBound:
+      return tr("exact-bound");
+    case study::SweepMethod::kSimulation:
+      return tr("simulation");
+    case study::SweepMethod::kExact:
+      break;
+  }
+  return tr("exact");
+}
+
+std::string rangeText(const study::ValueRange& range) {
+  return fmt::format("{}..{}", range.first, range.last);
+}
+
+std::string headingText(const study::SweepRequest& request) {
+  std::string dice = rangeText(request.dice);
+  std::string extra = rangeText(request.extra);
+  const char* law = study::lawName(request.law);
+  return request.rule
+             ? trFormat("d{}, {} dice, {} extra dice, correction rule on, {} "
+                        "dice",
+                        request.faces, dice, extra, law)
+             : trFormat("d{}, {} dice, {} extra dice, correction rule off, {} "
+                        "dice",
+                        request.faces, dice, extra, law);
+}
+
 std::string formatText(const study::SweepTable& table) {
   const study::SweepRequest& request = table.request;
-  std::string text = "d" + std::to_string(request.faces) + ", " +
-                     std::to_string(request.dice.first) + ".." +
-                     std::to_string(request.dice.last) + " dice, " +
-                     std::to_string(request.extra.first) + ".." +
-                     std::to_string(request.extra.last) +
-                     " extra dice, correction rule " +
-                     (request.rule ? "on" : "off") + ", " +
-                     study::lawName(request.law) + " dice\n";
-  text += "simulated rows: " + std::to_string(request.trials) +
-          " trials each, seed " + std::to_string(request.seed) + "\n";
+  std::string text = headingText(request) + "\n";
+  text += trFormat("simulated rows: {} trials each, seed {}", request.trials,
+                   request.seed) +
+          "\n";
   if (table.interrupted) {
-    text += "interrupted: the table covers the first " +
-            std::to_string(table.rows.size()) + " settings\n";
+    text += trFormat("interrupted: the table covers the first {} settings",
+                     table.rows.size()) +
+            "\n";
   }
-  std::vector<std::vector<std::string>> lines = {kColumns};
+  std::vector<std::vector<std::string>> lines = {columnHeadings()};
   for (const study::SweepRow& row : table.rows) {
-    lines.push_back(rowCells(row, request.law, true));
+    std::vector<std::string> cells = rowCells(row, request.law, true);
+    cells[kMethodColumn] = methodText(row.method);
+    lines.push_back(std::move(cells));
   }
   std::vector<std::size_t> widths(kColumns.size(), 0);
   for (const auto& cells : lines) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
-      widths[i] = std::max(widths[i], cells[i].size());
+      widths[i] = std::max(widths[i], terminalColumns(cells[i]));
     }
   }
   for (const auto& cells : lines) {
@@ -118,8 +155,8 @@ std::string formatText(const study::SweepTable& table) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
       if (i > 0) line += "  ";
       // Words to the left, numbers to the right.
-      std::string padding(widths[i] - cells[i].size(), ' ');
-      bool word = kColumns[i] == "law" || kColumns[i] == "method";
+      std::string padding(widths[i] - terminalColumns(cells[i]), ' ');
+      bool word = i == kLawColumn || i == kMethodColumn;
       line += word ? cells[i] + padding : padding + cells[i];
     }
     line.erase(line.find_last_not_of(' ') + 1);

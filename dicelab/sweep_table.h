@@ -13,8 +13,8 @@ namespace dicelab {
 // row per setting; rule 0 or 1; a figure that is missing is empty.
 // JSON: one object on one line: law, seed, trials, interrupted, rows (each an
 // object with the CSV's columns as keys, rule true or false, a missing figure
-// null). Text: the grid and the simulation's size and seed, then the table
-// in aligned columns.
+// null). Text, in the reader's language: the grid and the simulation's size
+// and seed, then the table in aligned columns.
 std::string formatSweep(const study::SweepTable& table, OutputFormat format);
 
 }  // namespace dicelab

@@ -1,7 +1,8 @@
 // dicelab's texts in the user's language. The English is written in the
-// code; a GNU gettext catalogue (po/ja.po) gives the Japanese. Every text a
-// person reads goes through tr() or one of its siblings, which also mark it
-// for xgettext; machine formats (JSON, CSV) and numbers never do.
+// code; a GNU gettext catalogue (po/ja.po) gives the Japanese. The texts a
+// person reads go through tr() or one of its siblings, which also mark them
+// for xgettext; machine formats (JSON, CSV), numbers, option names and the
+// words of dicetrial's files never do.
 #ifndef DICELAB_TRANSLATION_H_
 #define DICELAB_TRANSLATION_H_
 
@@ -22,16 +23,21 @@ enum class Language { kEnglish, kJapanese };
 Language chooseLanguage(const char* lcAll, const char* lcMessages,
                         const char* lang, const char* languageList);
 
-// Reads the environment and, for Japanese, binds the catalogue found at
-// share/locale beside the executable's folder (../share/locale from bin/, as
-// installed, and from the build tree alike). Call once at start, before any
-// thread. Only LC_MESSAGES and LC_CTYPE change; numbers keep the "C" locale.
-// Without a usable catalogue every text stays English.
+// Reads the environment and, for Japanese, binds the catalogue found where
+// the installation puts it relative to the executable (../share/locale from
+// bin/ by default), which the build tree mirrors. Call once at start, before
+// any thread. LC_MESSAGES and LC_CTYPE change, and LANGUAGE is set to "ja"
+// for gettext; numbers keep the "C" locale. Without a usable catalogue every
+// text stays English.
 void setUpTranslation();
 
 // The text in the chosen language; `english` itself in English or when the
 // catalogue lacks it.
 const char* tr(const char* english);
+
+// `english` itself, marked for the catalogue: for a text kept in a table
+// made before the language is known, to be given to tr() where it is shown.
+constexpr const char* trLater(const char* english) { return english; }
 
 // tr() of `singular` or `plural`, as `count` asks in the chosen language.
 const char* trPlural(const char* singular, const char* plural,
@@ -52,6 +58,18 @@ std::string trFormat(const char* pattern, const Values&... values) {
   return detail::fill(tr(pattern), pattern, fmt::make_format_args(values...));
 }
 
+// Whose words a text is in: the reader's for a person, English for a
+// machine format (JSON, CSV), which reads the same in every language.
+enum class Wording { kReader, kEnglish };
+
+// trFormat() for kReader; `pattern` filled as it is for kEnglish.
+template <typename... Values>
+std::string trFormatIn(Wording wording, const char* pattern,
+                       const Values&... values) {
+  return detail::fill(wording == Wording::kReader ? tr(pattern) : pattern,
+                      pattern, fmt::make_format_args(values...));
+}
+
 // trPlural() chosen by `count`, then filled like trFormat.
 template <typename... Values>
 std::string trPluralFormat(const char* singular, const char* plural,
@@ -59,6 +77,18 @@ std::string trPluralFormat(const char* singular, const char* plural,
   return detail::fill(trPlural(singular, plural, count),
                       count == 1 ? singular : plural,
                       fmt::make_format_args(values...));
+}
+
+// trPluralFormat() for kReader; the English form `count` asks, filled, for
+// kEnglish.
+template <typename... Values>
+std::string trPluralFormatIn(Wording wording, const char* singular,
+                             const char* plural, unsigned long count,
+                             const Values&... values) {
+  const char* english = count == 1 ? singular : plural;
+  return detail::fill(
+      wording == Wording::kReader ? trPlural(singular, plural, count) : english,
+      english, fmt::make_format_args(values...));
 }
 
 }  // namespace dicelab

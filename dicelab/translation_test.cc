@@ -49,12 +49,16 @@ TEST(TranslationTest, LanguageFollowsTheLocaleVariablesInTheirOrder) {
   }
 }
 
+// Without setUpTranslation() the texts are English; the fields are filled and
+// the plural chosen all the same.
 TEST(TranslationTest, EnglishWithoutSetUp) {
-  EXPECT_STREQ(tr("mean"), "mean");
   EXPECT_EQ(trFormat("{} must be from {} to {}", "--share", 0, 0.25),
             "--share must be from 0 to 0.25");
   EXPECT_EQ(trPluralFormat("{} extra die", "{} extra dice", 1, 1), "1 extra die");
   EXPECT_EQ(trPluralFormat("{} extra die", "{} extra dice", 2, 2), "2 extra dice");
+  EXPECT_EQ(trPluralFormat("{} extra die", "{} extra dice", 0, 0), "0 extra dice");
+  EXPECT_EQ(trPluralFormatIn(Wording::kEnglish, "{} result", "{} results", 3, 3),
+            "3 results");
 }
 
 TEST(TranslationTest, AFaultyTranslationFallsBackToTheEnglish) {

@@ -157,6 +157,34 @@ TEST(DicelabEndToEndTest, CtrlCReportsTheFirstTrialsAndEndsWith130) {
   EXPECT_EQ(again.read("stat.dat"), dir.read("stat.dat"));
 }
 
+// A sweep stopped by Ctrl+C reports the rows it finished: here the exact rows
+// of no dice and of one (which forms no group), not the critical row of two
+// dice it was simulating.
+TEST(DicelabEndToEndTest, CtrlCEndsASweepAfterTheRowsDone) {
+  TempDir dir;
+  const std::vector<std::string> grid = {"sweep",   "--faces", "6",
+                                         "--extra", "3",       "--seed",
+                                         "9",       "--format", "json",
+                                         "--dice"};
+  std::vector<std::string> arguments = grid;
+  arguments.insert(arguments.end(), {"0..2", "--trials", "1e12"});
+  ProcessResult run = runDicelab(dir, arguments, [](pid_t pid) {
+    waitUntilCaught(pid, SIGINT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(pid, SIGINT);
+  });
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 130);
+  EXPECT_EQ(dir.read("stderr.txt"), "");
+  nlohmann::json table = nlohmann::json::parse(run.output);
+  EXPECT_EQ(table["interrupted"], true);
+  std::vector<std::string> exactRows = grid;
+  exactRows.push_back("0..1");
+  ProcessResult whole = runDicelab(dir, exactRows);
+  ASSERT_EQ(whole.exitStatus, 0);
+  EXPECT_EQ(table["rows"], nlohmann::json::parse(whole.output)["rows"]);
+}
+
 TEST(DicelabEndToEndTest, TextReportAndFailedOutputs) {
   TempDir dir;
   ProcessResult text = runDicelab(dir, {"simulate", "2d6", "-t", "1000", "-s", "3"});

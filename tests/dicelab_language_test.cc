@@ -21,9 +21,8 @@ struct Outcome {
   std::string err;
 };
 
-Outcome runDicelab(const Environment& environment,
-               std::vector<std::string> arguments) {
-  TempDir dir;
+Outcome runDicelabIn(const TempDir& dir, const Environment& environment,
+                     std::vector<std::string> arguments) {
   ProcessOptions options;
   options.arguments = std::move(arguments);
   options.workDir = dir.path();
@@ -31,6 +30,12 @@ Outcome runDicelab(const Environment& environment,
   options.environment = environment;
   ProcessResult result = runProgram(DICELAB_PATH, options);
   return {result.exitStatus, result.output, dir.read("stderr.txt")};
+}
+
+Outcome runDicelab(const Environment& environment,
+                   std::vector<std::string> arguments) {
+  TempDir dir;
+  return runDicelabIn(dir, environment, std::move(arguments));
 }
 
 std::vector<std::string> lines(const std::string& text) {
@@ -151,6 +156,82 @@ TEST(DicelabLanguageTest, TheJapaneseReportsHaveTheSameNumbersInLine) {
           << ja[i];
     }
   }
+}
+
+// The terminal column where the value of a report line starts: after the
+// label (one word in Japanese) and its padding.
+std::size_t valueColumn(const std::string& line) {
+  std::size_t start = line.find_first_not_of(' ', line.find(' '));
+  return dicelab::terminalColumns(line.substr(0, start));
+}
+
+// check and sweep under a ja locale: the same lines with the same numbers,
+// their headings, labels and verdicts in Japanese.
+TEST(DicelabLanguageTest, CheckAndSweepSpeakJapanese) {
+  TempDir dir;
+  ASSERT_EQ(runDicelabIn(dir, {}, {"simulate", "3d6", "--law", "engine",
+                                   "--seed", "5", "--trials", "20000",
+                                   "--format", "csv", "--data-dir", "agrees"})
+                .status,
+            0);
+  // Results of 3d6 under the law of 2d6: more than it can give.
+  ASSERT_EQ(runDicelabIn(dir, {}, {"simulate", "3d6", "--law", "engine",
+                                   "--seed", "5", "--trials", "20000",
+                                   "--format", "csv", "--data-dir", "differs"})
+                .status,
+            0);
+  std::string stat = dir.read("differs/stat.dat");
+  ASSERT_NE(stat.find("3D6"), std::string::npos);
+  dir.write("differs/stat.dat", stat.replace(stat.find("3D6"), 3, "2D6"));
+
+  struct Row {
+    std::vector<std::string> arguments;
+    int status;
+    std::vector<std::string> labels;  // in Japanese, line by line
+    std::string lastLineStart;
+  };
+  const Row rows[] = {
+      {{"check", "agrees"},
+       0,
+       {"フォルダ", "設定", "出目の法則", "有効な試行", "平均", "カイ二乗",
+        "ダイス数超過", "判定"},
+       "判定             実行結果は厳密な分布と一致します (p >= 0.001、|z| < 4)"},
+      {{"check", "differs"},
+       1,
+       {"フォルダ", "設定", "出目の法則", "有効な試行", "平均", "カイ二乗",
+        "ダイス数超過", "判定"},
+       "判定             実行結果は厳密な分布と一致しません: "},
+      {{"sweep", "--faces", "6", "--dice", "1..2", "--extra", "0..3",
+        "--seed", "3", "--trials", "1000", "--rule"},
+       0,
+       {"d6、ダイス 1..2 個、追加ダイス 0..3 個、ダイス修正ルールあり、fair の出目",
+        "シミュレーションの行: 各 1000 回、シード 3",
+        "面数  ダイス  追加  修正  出目の法則  方法"},
+       "   6       2     3     1  fair        シミュレーション  "},
+  };
+  for (const Row& row : rows) {
+    Outcome english = runDicelabIn(dir, {}, row.arguments);
+    Outcome japanese = runDicelabIn(dir, {"LANG=ja_JP.UTF-8"}, row.arguments);
+    EXPECT_EQ(english.status, row.status) << english.err;
+    EXPECT_EQ(japanese.status, row.status) << japanese.err;
+    std::vector<std::string> en = lines(english.out);
+    std::vector<std::string> ja = lines(japanese.out);
+    ASSERT_EQ(en.size(), ja.size()) << japanese.out;
+    EXPECT_EQ(numbers(en), numbers(ja)) << japanese.out;
+    for (std::size_t i = 0; i < row.labels.size(); ++i) {
+      EXPECT_EQ(ja[i].substr(0, row.labels[i].size()), row.labels[i]);
+    }
+    if (row.arguments[0] == "check") {
+      for (const std::string& line : ja) EXPECT_EQ(valueColumn(line), 17u) << line;
+    }
+    EXPECT_EQ(ja.back().substr(0, row.lastLineStart.size()), row.lastLineStart);
+  }
+  // The verdict a program reads stays English.
+  const std::vector<std::string> json = {"check", "differs", "--format", "json"};
+  Outcome english = runDicelabIn(dir, {}, json);
+  EXPECT_NE(english.out.find("\"verdict\":\"the run does not agree"),
+            std::string::npos);
+  EXPECT_EQ(runDicelabIn(dir, {"LANG=ja_JP.UTF-8"}, json).out, english.out);
 }
 
 // The time a run took, the one thing two runs of one seed do not share.
