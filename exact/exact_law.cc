@@ -135,6 +135,14 @@ long double sumOf(const std::vector<double>& values) {
   return sum;
 }
 
+// A process that dies out (rho < 1) has a finite mean and sd: sums that
+// diverge or are not finite then come from an overflow of doubles, not from
+// the process.
+bool momentsComputed(const Plan& plan) {
+  return plan.rho >= 1.0 || (plan.moments.finite && std::isfinite(plan.moments.mean) &&
+                             std::isfinite(plan.moments.variance));
+}
+
 void setPercentiles(ExactLaw& law, double total) {
   long double cumulative = 0.0L;
   std::size_t level = 0;
@@ -202,6 +210,8 @@ CheapFigures cheapFigures(const Setting& setting, const Options& options) {
                                    : std::numeric_limits<double>::infinity();
   figures.rho = plan.rho;
   figures.critical = plan.rho >= 1.0;
+  figures.momentsComputed = momentsComputed(plan);
+  if (!figures.momentsComputed) figures.mean = figures.sd = 0.0;
   if (!options.capacityLimit) return figures;
   if (!plan.capacityMatters) {
     figures.failMethod = FailMethod::kExact;
@@ -249,6 +259,13 @@ std::optional<ExactLaw> computeExactLaw(const Setting& setting, const Options& o
       law.pFail = law.pFailLow = run->pFail;
       law.pFailHigh = std::min(1.0, run->pFail + run->unresolved);
       law.unresolved = run->unresolved;
+      if (!(run->pValid > 0.0L)) {
+        law.anyValidTrial = false;
+        law.maxChild = 0;
+        law.sizeCutBound = 0.0;
+        if (options.progress) options.progress(1.0);
+        return law;
+      }
       setTable(law, run->valid);
       law.droppedTail = static_cast<double>(std::max(0.0L, run->pValid - sumOf(run->valid)));
       law.mean = run->validFirst / run->pValid;
@@ -280,6 +297,8 @@ std::optional<ExactLaw> computeExactLaw(const Setting& setting, const Options& o
   law.mean = plan.moments.finite ? plan.moments.mean : std::numeric_limits<double>::infinity();
   law.sd = plan.moments.finite ? std::sqrt(std::max(0.0, plan.moments.variance))
                                : std::numeric_limits<double>::infinity();
+  law.momentsComputed = momentsComputed(plan);
+  if (!law.momentsComputed) law.mean = law.sd = 0.0;
   std::int64_t degree = plan.degree;
   for (int attempt = 0; attempt < kDegreeAttempts; ++attempt) {
     plan.maxChild = childBoundFor(plan, options, degree);

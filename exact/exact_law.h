@@ -79,6 +79,13 @@ struct ExactLaw {
   double pFailLow = 0.0;   // proven bounds (equal to pFail, less unresolved, when exact)
   double pFailHigh = 0.0;
 
+  // False when every trial ends in the capacity error: there is then no
+  // table, mean, sd or percentile of a valid trial.
+  bool anyValidTrial = true;
+  // False when the sums of the mean and sd overflow double precision (many
+  // thousands of dice): they are then unknown, not infinite.
+  bool momentsComputed = true;
+
   double droppedTail = 0.0;  // probability of a result beyond lastResult() (on the basis)
   double unresolved = 0.0;   // mass neither placed nor bounded (pruned chain states,
                              // dropped large groups)
@@ -107,6 +114,7 @@ struct CostEstimate {
 struct CheapFigures {
   double mean = 0.0;  // without the limit; +infinity when the process does not die out
   double sd = 0.0;
+  bool momentsComputed = true;  // as in ExactLaw
   FailMethod failMethod = FailMethod::kNotComputed;
   double pFailLow = 0.0, pFailHigh = 1.0;
   double rho = 0.0;

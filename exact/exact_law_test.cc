@@ -261,6 +261,33 @@ TEST(ExactLawTest, PerronRootIsTheSameForEveryNumberOfDice) {
   }
 }
 
+TEST(ExactLawTest, EveryTrialFailingLeavesNoTableOrMean) {
+  // Two dice always hold a group under the rule, and 2 + 13 dice overflow a
+  // table of 10.
+  const auto law = computeExactLaw(Setting{100, 2, 13, true}, Options{});
+  ASSERT_TRUE(law.has_value());
+  EXPECT_FALSE(law->anyValidTrial);
+  EXPECT_EQ(law->failMethod, FailMethod::kExact);
+  EXPECT_DOUBLE_EQ(law->pFail, 1.0);
+  EXPECT_TRUE(law->probability.empty());
+  for (const auto& percentile : law->percentiles) EXPECT_FALSE(percentile.has_value());
+  EXPECT_TRUE(std::isfinite(law->mean));
+}
+
+// Sums over a thousand dice and more overflow doubles: the figures are then
+// unknown, never infinite or not-a-number.
+TEST(ExactLawTest, MomentsThatOverflowAreNotComputedRatherThanInfinite) {
+  for (std::int32_t dice : {1030, 1100}) {
+    const CheapFigures figures = cheapFigures(Setting{2, dice, 0, false}, Options{});
+    EXPECT_FALSE(figures.momentsComputed) << dice;
+    EXPECT_EQ(figures.mean, 0.0) << dice;
+    EXPECT_EQ(figures.sd, 0.0) << dice;
+  }
+  const CheapFigures computed = cheapFigures(Setting{2, 1000, 0, false}, Options{});
+  EXPECT_TRUE(computed.momentsComputed);
+  EXPECT_TRUE(std::isfinite(computed.mean) && computed.mean > 1000.0);
+}
+
 TEST(ExactLawTest, CancelStopsAndProgressRisesToTheEnd) {
   std::atomic<bool> cancel{true};
   Options options;
