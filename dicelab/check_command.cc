@@ -52,7 +52,8 @@ LawOutcome referenceLaw(const exact::Setting& setting,
     if (law->failMethod == exact::FailMethod::kExact) {
       record->failure.low = record->failure.high = law->pFail;
     }
-    if (study::standsForValidTrials(law->failMethod, law->pFailHigh, trials)) {
+    if (law->anyValidTrial && law->momentsComputed &&
+        study::standsForValidTrials(law->failMethod, law->pFailHigh, trials)) {
       *reference = study::conditionedOnValid(*law);
       record->exactMean = law->mean;
       record->exactSd = law->sd;
@@ -61,7 +62,7 @@ LawOutcome referenceLaw(const exact::Setting& setting,
   } else {
     exact::CheapFigures cheap = exact::cheapFigures(setting, options);
     record->failure = {false, cheap.pFailLow, cheap.pFailHigh};
-    if (std::isfinite(cheap.mean) &&
+    if (cheap.momentsComputed && std::isfinite(cheap.mean) &&
         study::standsForValidTrials(exact::FailMethod::kBounds, cheap.pFailHigh,
                                     trials)) {
       record->tableCompared = false;

@@ -1,6 +1,7 @@
 // dicelab exact run in this process, as the command line reaches it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -84,6 +85,53 @@ TEST(ExactCommandTest, TooLargeSaysSoAndGivesTheCheapFigures) {
   EXPECT_EQ(report["computed"], false);
   EXPECT_EQ(report["p_fail_method"], "exact");
   EXPECT_NEAR(report["mean"].get<double>(), 4201.64772563, 1e-6);
+}
+
+// The corners where sums once overflowed or had nothing to sum: a figure
+// that cannot be given says why, never nan, inf or a null, in every format.
+TEST(ExactCommandTest, FiguresWithoutAValueSayWhyInEveryFormat) {
+  struct Corner {
+    std::vector<std::string> setting;
+    const char* missing;  // moments_missing in JSON, or null when known
+  };
+  for (const Corner& corner :
+       {Corner{{"2d100", "--extra", "13", "--rule"}, "no_valid_trial"},
+        Corner{{"1030d2"}, "overflow"},
+        Corner{{"3d6", "--extra", "3", "--tail", "1e-3"}, nullptr},
+        Corner{{"1d6"}, nullptr}}) {
+    std::vector<std::string> arguments = {"exact"};
+    arguments.insert(arguments.end(), corner.setting.begin(), corner.setting.end());
+    const std::string name = corner.setting.front();
+    for (const char* format : {"text", "json", "csv"}) {
+      std::vector<std::string> withFormat = arguments;
+      withFormat.insert(withFormat.end(), {"--format", format});
+      const CommandOutcome run = runDicelabWith(withFormat);
+      ASSERT_EQ(run.status, ExitStatus::kDone) << name << " " << format << run.err;
+      for (const char* bad : {"nan", "inf", "null"}) {
+        EXPECT_EQ(run.out.find(bad), std::string::npos) << name << " " << format << "\n" << run.out;
+      }
+      if (std::string(format) == "json") {
+        const nlohmann::json report = nlohmann::json::parse(run.out);
+        if (corner.missing) {
+          EXPECT_EQ(report.value("moments_missing", ""), corner.missing) << name;
+          EXPECT_FALSE(report.contains("mean")) << name;
+        } else {
+          EXPECT_TRUE(report["mean"].is_number()) << name;
+        }
+      }
+      if (std::string(format) == "csv") {
+        std::size_t columns = std::count(run.out.begin(), run.out.begin() + run.out.find('\n'), ',');
+        std::size_t start = 0;
+        for (std::size_t end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1) {
+          EXPECT_EQ(std::count(run.out.begin() + start, run.out.begin() + end, ','), columns) << name;
+        }
+      }
+    }
+  }
+  const CommandOutcome allFail = runDicelabWith({"exact", "2d100", "--extra", "13", "--rule"});
+  EXPECT_NE(allFail.out.find("valid trials     none: every trial ends in the capacity error"),
+            std::string::npos) << allFail.out;
+  EXPECT_EQ(allFail.out.find("\nmean "), std::string::npos) << allFail.out;
 }
 
 }  // namespace

@@ -61,6 +61,24 @@ std::string failText(exact::FailMethod method, double value, double low, double 
   return tr("not computed");
 }
 
+// Why a mean or sd has no value; empty when it has one.
+std::string missingMoments(bool computed, double mean) {
+  if (!computed) {
+    return tr("not computed: its sums overflow double precision with this many dice");
+  }
+  if (std::isinf(mean)) {
+    return tr("none without the capacity limit: rho >= 1, so a trial need not end");
+  }
+  return "";
+}
+
+// The same reason for programs.
+const char* missingMomentsKey(bool computed, double mean) {
+  if (!computed) return "overflow";
+  if (std::isinf(mean)) return "no_end_without_limit";
+  return nullptr;
+}
+
 std::string rhoText(double rho, bool critical) {
   if (critical) {
     return trFormat("{} (critical or above: long trials and capacity errors take over)",
@@ -104,8 +122,16 @@ std::string formatExactText(const ExactRecord& record) {
                          number(law.pFailHigh)));
   addReportLine(&text, tr("P(fail)"),
           failText(law.failMethod, law.pFail, law.pFailLow, law.pFailHigh));
-  addReportLine(&text, tr("mean"), number(law.mean));
-  addReportLine(&text, tr("sd"), number(law.sd));
+  if (!law.anyValidTrial) {
+    addReportLine(&text, tr("valid trials"),
+                  tr("none: every trial ends in the capacity error, so there is no "
+                     "mean, sd, percentile or table"));
+    addReportLine(&text, tr("rho"), rhoText(law.rho, law.critical));
+    return text;
+  }
+  const std::string missing = missingMoments(law.momentsComputed, law.mean);
+  addReportLine(&text, tr("mean"), missing.empty() ? number(law.mean) : missing);
+  addReportLine(&text, tr("sd"), missing.empty() ? number(law.sd) : missing);
   std::string percentiles;
   for (std::size_t i = 0; i < exact::kPercentileLevels.size(); ++i) {
     if (i == 5) percentiles += "\n" + std::string(kReportLabelWidth, ' ');
@@ -145,8 +171,15 @@ std::string formatExactJson(const ExactRecord& record) {
   report["law"] = study::lawName(record.law);
   report["computed"] = true;
   report["basis"] = law.basis == exact::Basis::kValidTrials ? "valid" : "without_limit";
-  report["mean"] = jsonNumber(law.mean);
-  report["sd"] = jsonNumber(law.sd);
+  report["any_valid_trial"] = law.anyValidTrial;
+  if (!law.anyValidTrial) {
+    report["moments_missing"] = "no_valid_trial";
+  } else if (const char* missing = missingMomentsKey(law.momentsComputed, law.mean)) {
+    report["moments_missing"] = missing;
+  } else {
+    report["mean"] = jsonNumber(law.mean);
+    report["sd"] = jsonNumber(law.sd);
+  }
   const char* method = methodName(law.failMethod);
   report["p_fail"] = method ? jsonNumber(law.pFail) : nlohmann::ordered_json(nullptr);
   report["p_fail_method"] = method ? nlohmann::ordered_json(method) : nlohmann::ordered_json(nullptr);
@@ -163,7 +196,7 @@ std::string formatExactJson(const ExactRecord& record) {
     percentiles[std::to_string(exact::kPercentileLevels[i])] =
         law.percentiles[i] ? nlohmann::ordered_json(*law.percentiles[i]) : nlohmann::ordered_json(nullptr);
   }
-  report["percentiles"] = std::move(percentiles);
+  if (law.anyValidTrial) report["percentiles"] = std::move(percentiles);
   nlohmann::ordered_json distribution = nlohmann::ordered_json::array();
   for (std::size_t k = 0; k < law.probability.size(); ++k) {
     distribution.push_back({law.firstResult + static_cast<std::int64_t>(k), jsonNumber(law.probability[k])});
@@ -207,10 +240,15 @@ std::string formatCheapReport(const dice::EngineSettings& settings,
     std::string text;
     addReportLine(&text, tr("setting"), describeSetting(settings));
     addReportLine(&text, tr("law"), describeLaw(law));
+    const std::string missing = missingMoments(figures.momentsComputed, figures.mean);
     addReportLine(&text, tr("mean"),
-            trFormat("{} (exact, without the capacity limit)", number(figures.mean)));
+                  missing.empty() ? trFormat("{} (exact, without the capacity limit)",
+                                             number(figures.mean))
+                                  : missing);
     addReportLine(&text, tr("sd"),
-            trFormat("{} (exact, without the capacity limit)", number(figures.sd)));
+                  missing.empty() ? trFormat("{} (exact, without the capacity limit)",
+                                             number(figures.sd))
+                                  : missing);
     addReportLine(&text, tr("P(fail)"), failText(figures.failMethod, figures.pFailHigh,
                                            figures.pFailLow, figures.pFailHigh));
     addReportLine(&text, tr("rho"), rhoText(figures.rho, figures.critical));
@@ -220,21 +258,31 @@ std::string formatCheapReport(const dice::EngineSettings& settings,
   report["setting"] = settingJson(settings);
   report["law"] = study::lawName(law);
   report["computed"] = false;
-  report["mean"] = jsonNumber(figures.mean);
-  report["sd"] = jsonNumber(figures.sd);
+  const char* missing = missingMomentsKey(figures.momentsComputed, figures.mean);
+  if (missing) {
+    report["moments_missing"] = missing;
+  } else {
+    report["mean"] = jsonNumber(figures.mean);
+    report["sd"] = jsonNumber(figures.sd);
+  }
   report["p_fail_method"] = method ? nlohmann::ordered_json(method) : nlohmann::ordered_json(nullptr);
   report["p_fail_bounds"] = method ? nlohmann::ordered_json::array({jsonNumber(figures.pFailLow), jsonNumber(figures.pFailHigh)})
                                    : nlohmann::ordered_json(nullptr);
   report["rho"] = jsonNumber(figures.rho);
   report["critical"] = figures.critical;
   if (format == OutputFormat::kJson) return report.dump() + "\n";
+  // A figure without a value is an empty cell: every row has every column.
   std::string header, row;
   auto field = [&](const std::string& name, const std::string& value) {
-    header += (header.empty() ? "" : ",") + name;
-    row += (row.empty() ? "" : ",") + value;
+    if (!header.empty()) {
+      header += ",";
+      row += ",";
+    }
+    header += name;
+    row += value;
   };
-  field("mean", std::isfinite(figures.mean) ? number(figures.mean) : "");
-  field("sd", std::isfinite(figures.sd) ? number(figures.sd) : "");
+  field("mean", missing ? "" : number(figures.mean));
+  field("sd", missing ? "" : number(figures.sd));
   field("p_fail_low", method ? number(figures.pFailLow) : "");
   field("p_fail_high", method ? number(figures.pFailHigh) : "");
   field("rho", number(figures.rho));

@@ -78,6 +78,13 @@ std::optional<exact::ExactLaw> lawOf(const dice::EngineSettings& settings,
   if (!law) {
     reportFailure(streams, tr("interrupted: no chart was drawn"));
     *status = interruptedStatus();
+  } else if (!law->anyValidTrial) {
+    reportFailure(streams,
+                  trFormat("every trial of {} ends in the capacity error: there is "
+                           "no result to draw",
+                           settingName(settings)));
+    *status = ExitStatus::kUsageError;
+    return std::nullopt;
   }
   return law;
 }

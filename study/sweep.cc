@@ -48,12 +48,15 @@ RowOutcome exactRow(const exact::Setting& setting,
   }
   bool failExact = law->failMethod == exact::FailMethod::kExact;
   if (!failExact && failBound > kNegligibleFail) return RowOutcome::kSimulate;
+  // Sums that overflow leave the row to the simulation, which has none.
+  if (!law->momentsComputed) return RowOutcome::kSimulate;
   row->method = failExact ? SweepMethod::kExact : SweepMethod::kExactBound;
+  row->pFail = failExact ? law->pFail : failBound;
+  if (!law->anyValidTrial) return RowOutcome::kDone;  // no valid trial: no figures
   row->mean = law->mean;
   row->sd = law->sd;
   if (law->percentiles[kMedianLevel])
     row->median = *law->percentiles[kMedianLevel];
-  row->pFail = failExact ? law->pFail : failBound;
   return RowOutcome::kDone;
 }
 
