@@ -18,7 +18,7 @@ constexpr std::uint64_t kTrialsPerRun = 1 << 22;  // 256 blocks
 
 const dice::EngineSettings k4D6Extra1{6, 4, 1, false};
 
-void simulate(benchmark::State& state, study::Law law, int threads) {
+void simulate(benchmark::State& state, study::FaceLaw law, int threads) {
   std::atomic<bool> never{false};
   study::SimulationRequest request{k4D6Extra1, law, 20261213, kTrialsPerRun,
                                    threads};
@@ -31,10 +31,10 @@ void simulate(benchmark::State& state, study::Law law, int threads) {
 }
 
 void BM_Fair_4D6_Extra1(benchmark::State& state) {
-  simulate(state, study::Law::kFair, static_cast<int>(state.range(0)));
+  simulate(state, study::FaceLaw::kFair, static_cast<int>(state.range(0)));
 }
 void BM_Engine_4D6_Extra1(benchmark::State& state) {
-  simulate(state, study::Law::kEngine, 1);
+  simulate(state, study::FaceLaw::kEngine, 1);
 }
 
 // The engine with the fair generator and nothing else: what the runner and

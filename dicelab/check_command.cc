@@ -113,7 +113,7 @@ ExitStatus CheckCommand::run(ProgramStreams& streams) {
       dice::correctionRuleApplies(record.played.diceCount, record.played.faces,
                                   record.played.extraDice);
   const exact::Setting setting =
-      study::exactSetting(record.played, study::Law::kEngine);
+      study::exactSetting(record.played, study::FaceLaw::kEngine);
 
   const std::atomic<bool>& interrupted = catchInterrupt();
   study::ReferenceLaw law;

@@ -12,7 +12,7 @@
 #include "dicelab/output_format.h"
 #include "dicelab/program_streams.h"
 #include "dicelab/shared_options.h"
-#include "study/law.h"
+#include "study/face_law.h"
 
 namespace dicelab {
 
@@ -28,7 +28,7 @@ class ExactCommand : public Command {
  private:
   CLI::App* command_;
   SettingOptions setting_;
-  study::Law law_ = study::Law::kFair;
+  study::FaceLaw law_ = study::FaceLaw::kFair;
   OutputFormat format_ = OutputFormat::kText;
   double tailEps_ = 1e-12;
   std::string plotFile_;

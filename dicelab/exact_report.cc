@@ -27,8 +27,8 @@ nlohmann::ordered_json jsonNumber(double value) {
   return std::stod(formatSignificant(value, kDigits));
 }
 
-std::string describeLaw(study::Law law) {
-  return law == study::Law::kFair
+std::string describeLaw(study::FaceLaw law) {
+  return law == study::FaceLaw::kFair
              ? tr("fair (every face 1/F)")
              : tr("engine (dicetrial's generator: draw % F + 1 over 0..32767)");
 }
@@ -232,7 +232,7 @@ std::string formatExactReport(const ExactRecord& record, OutputFormat format) {
 }
 
 std::string formatCheapReport(const dice::EngineSettings& settings,
-                              study::Law law,
+                              study::FaceLaw law,
                               const exact::CheapFigures& figures,
                               OutputFormat format) {
   const char* method = methodName(figures.failMethod);

@@ -13,13 +13,13 @@
 #include "dice/engine_settings.h"
 #include "dicelab/output_format.h"
 #include "exact/exact_law.h"
-#include "study/law.h"
+#include "study/face_law.h"
 
 namespace dicelab {
 
 struct ExactRecord {
   dice::EngineSettings settings;
-  study::Law law = study::Law::kFair;
+  study::FaceLaw law = study::FaceLaw::kFair;
   double tailEps = 1e-12;
   exact::ExactLaw result;
 };
@@ -45,7 +45,7 @@ std::string formatExactReport(const ExactRecord& record, OutputFormat format);
 // text lines, or one JSON object with "computed": false. CSV has no table to
 // give and gets the JSON object's fields as one header and one row.
 std::string formatCheapReport(const dice::EngineSettings& settings,
-                              study::Law law,
+                              study::FaceLaw law,
                               const exact::CheapFigures& figures,
                               OutputFormat format);
 

@@ -58,7 +58,7 @@ constexpr double kChartTail = 1e-9;
 // with the status in `*status`, when it would take more than about a minute
 // or Ctrl+C stopped it.
 std::optional<exact::ExactLaw> lawOf(const dice::EngineSettings& settings,
-                                     study::Law faces, ProgramStreams& streams,
+                                     study::FaceLaw faces, ProgramStreams& streams,
                                      ExitStatus* status) {
   const exact::Setting setting = study::exactSetting(settings, faces);
   exact::Options options;
@@ -177,7 +177,7 @@ ExitStatus PlotCommand::plotFolder(const std::string& folder,
     ExitStatus status = ExitStatus::kDone;
     // dicetrial's dice: its own generator's faces.
     std::optional<exact::ExactLaw> law =
-        lawOf(settings, study::Law::kEngine, streams, &status);
+        lawOf(settings, study::FaceLaw::kEngine, streams, &status);
     if (!law) return status;
     overlayLaw(*law, &chart);
   }

@@ -15,7 +15,7 @@
 #include "dicelab/exit_status.h"
 #include "dicelab/program_streams.h"
 #include "dicelab/shared_options.h"
-#include "study/law.h"
+#include "study/face_law.h"
 
 namespace dicelab {
 
@@ -33,7 +33,7 @@ class PlotCommand : public Command {
   CLI::App* command_;
   std::string source_;
   SettingOptions setting_;
-  study::Law law_ = study::Law::kFair;
+  study::FaceLaw law_ = study::FaceLaw::kFair;
   std::string output_ = "chart.svg";
   bool exact_ = false;
   bool atLeast_ = false;

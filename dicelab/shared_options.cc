@@ -96,12 +96,12 @@ bool resolveSetting(const SettingOptions& options,
   return false;
 }
 
-void addLawOption(CLI::App& command, study::Law* law) {
+void addLawOption(CLI::App& command, study::FaceLaw* law) {
   command
       .add_option_function<std::string>(
           "-l,--law",
           [law](const std::string& name) {
-            *law = name == "engine" ? study::Law::kEngine : study::Law::kFair;
+            *law = name == "engine" ? study::FaceLaw::kEngine : study::FaceLaw::kFair;
           },
           tr("fair: every face equally likely (PCG64); engine: dicetrial's "
              "own generator"))

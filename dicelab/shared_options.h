@@ -10,7 +10,7 @@
 
 #include "dice/engine_settings.h"
 #include "dicelab/output_format.h"
-#include "study/law.h"
+#include "study/face_law.h"
 
 namespace dicelab {
 
@@ -31,7 +31,7 @@ bool resolveSetting(const SettingOptions& options,
                     dice::EngineSettings* settings, std::string* error);
 
 // --law fair|engine, fair unless given.
-void addLawOption(CLI::App& command, study::Law* law);
+void addLawOption(CLI::App& command, study::FaceLaw* law);
 
 // --format text|json|csv, text unless given.
 void addFormatOption(CLI::App& command, OutputFormat* format);

@@ -92,14 +92,14 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
     reportUsageError(streams, name, error);
     return ExitStatus::kUsageError;
   }
-  if (law_ == study::Law::kEngine && threadsGiven && threads != 1) {
+  if (law_ == study::FaceLaw::kEngine && threadsGiven && threads != 1) {
     reportUsageError(streams, name,
                      tr("--law engine plays one stream on one thread; leave "
                         "out --threads"));
     return ExitStatus::kUsageError;
   }
   request.law = law_;
-  request.threads = law_ == study::Law::kEngine ? 1
+  request.threads = law_ == study::FaceLaw::kEngine ? 1
                     : threadsGiven       ? static_cast<int>(threads)
                                          : study::availableCores();
   if (plotFile_ == "-") {

@@ -12,7 +12,7 @@
 #include "dicelab/output_format.h"
 #include "dicelab/program_streams.h"
 #include "dicelab/shared_options.h"
-#include "study/law.h"
+#include "study/face_law.h"
 
 namespace dicelab {
 
@@ -27,7 +27,7 @@ class SimulateCommand : public Command {
  private:
   CLI::App* command_;
   SettingOptions setting_;
-  study::Law law_ = study::Law::kFair;
+  study::FaceLaw law_ = study::FaceLaw::kFair;
   OutputFormat format_ = OutputFormat::kText;
   std::string trials_ = "1_000_000";
   std::string seed_;

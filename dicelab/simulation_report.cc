@@ -14,7 +14,7 @@ namespace dicelab {
 namespace {
 
 std::string describeLaw(const study::SimulationRecord& record) {
-  if (record.law == study::Law::kFair)
+  if (record.law == study::FaceLaw::kFair)
     return tr("fair (PCG64, unbiased faces)");
   return trFormat("engine (dicetrial's generator seeded with {})",
                   static_cast<std::uint32_t>(record.seed));

@@ -12,7 +12,7 @@ namespace {
 study::SimulationRecord smallRecord() {
   study::SimulationRecord record;
   record.settings = {6, 4, 1, false};
-  record.law = study::Law::kEngine;
+  record.law = study::FaceLaw::kEngine;
   record.seed = (1ull << 32) + 5;
   record.requestedTrials = 20;
   record.interrupted = true;

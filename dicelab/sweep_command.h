@@ -11,7 +11,7 @@
 #include "dicelab/exit_status.h"
 #include "dicelab/output_format.h"
 #include "dicelab/program_streams.h"
-#include "study/law.h"
+#include "study/face_law.h"
 
 namespace dicelab {
 
@@ -30,7 +30,7 @@ class SweepCommand : public Command {
   std::string dice_;
   std::string extra_ = "0";
   bool rule_ = false;
-  study::Law law_ = study::Law::kFair;
+  study::FaceLaw law_ = study::FaceLaw::kFair;
   OutputFormat format_ = OutputFormat::kText;
   std::string trials_ = "100_000";
   std::string seed_;

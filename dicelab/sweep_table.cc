@@ -25,7 +25,7 @@ std::string optionalText(const std::optional<double>& value, int significant) {
 
 // The cells of one row in the order of the CSV header; `person` rounds the
 // figures for reading.
-std::vector<std::string> rowCells(const study::SweepRow& row, study::Law law,
+std::vector<std::string> rowCells(const study::SweepRow& row, study::FaceLaw law,
                                   bool person) {
   auto figure = [person](const std::optional<double>& value, int digits) {
     if (!person || (value && *value == 0.0)) {

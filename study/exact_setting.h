@@ -4,17 +4,17 @@
 
 #include "dice/engine_settings.h"
 #include "exact/exact_law.h"
-#include "study/law.h"
+#include "study/face_law.h"
 
 namespace study {
 
 inline exact::Setting exactSetting(const dice::EngineSettings& settings,
-                                   Law law) {
+                                   FaceLaw law) {
   return exact::Setting{.faces = settings.faces,
                         .dice = settings.diceCount,
                         .extra = settings.extraDice,
                         .rule = settings.correctionRule,
-                        .law = law == Law::kEngine ? exact::FaceLaw::kEngine
+                        .law = law == FaceLaw::kEngine ? exact::FaceLaw::kEngine
                                                    : exact::FaceLaw::kFair};
 }
 

@@ -17,10 +17,10 @@ int availableCores() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-std::uint64_t freshSeed(Law law) {
+std::uint64_t freshSeed(FaceLaw law) {
   std::random_device entropy;
   std::uint64_t seed = entropy();
-  if (law == Law::kFair) seed = seed << 32 | entropy();
+  if (law == FaceLaw::kFair) seed = seed << 32 | entropy();
   return seed;
 }
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "study/law.h"
+#include "study/face_law.h"
 
 namespace study {
 
@@ -16,7 +16,7 @@ int availableCores();
 
 // A fresh seed from the system's entropy source: 64 bits for the fair law,
 // 32 for the engine's, whose generator takes no more.
-std::uint64_t freshSeed(Law law);
+std::uint64_t freshSeed(FaceLaw law);
 
 }  // namespace study
 

@@ -67,13 +67,13 @@ SimulationRecord runSimulation(const SimulationRequest& request,
   record.law = request.law;
   record.seed = request.seed;
   record.requestedTrials = request.trials;
-  record.threads = request.law == Law::kEngine ? 1 : request.threads;
+  record.threads = request.law == FaceLaw::kEngine ? 1 : request.threads;
 
   BlockRunPlan plan{request.trials, record.threads, sink != nullptr};
   Gatherer gatherer(&record.validResults, sink);
   auto start = std::chrono::steady_clock::now();
   BlockRunOutcome outcome;
-  if (request.law == Law::kFair) {
+  if (request.law == FaceLaw::kFair) {
     outcome = runBlocks(
         plan,
         [&request] {

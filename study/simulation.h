@@ -10,7 +10,7 @@
 
 #include "dice/engine_settings.h"
 #include "study/block_runner.h"
-#include "study/law.h"
+#include "study/face_law.h"
 #include "study/result_histogram.h"
 #include "study/sample_summary.h"
 
@@ -19,7 +19,7 @@ namespace study {
 // What a finished (or interrupted) simulation leaves.
 struct SimulationRecord {
   dice::EngineSettings settings;
-  Law law = Law::kFair;
+  FaceLaw law = FaceLaw::kFair;
   std::uint64_t seed = 0;
   std::uint64_t requestedTrials = 0;
   bool interrupted = false;  // the figures cover the first summary.trials
@@ -31,13 +31,13 @@ struct SimulationRecord {
 
 struct SimulationRequest {
   dice::EngineSettings settings;  // REQUIRES: within the engine's limits
-  Law law = Law::kFair;
+  FaceLaw law = FaceLaw::kFair;
   // The fair law derives a stream per block from all 64 bits; the engine's
   // law seeds its generator with the seed modulo 2^32, as the calendar
   // second seeds dicetrial.
   std::uint64_t seed = 0;
   std::uint64_t trials = 0;
-  int threads = 1;  // REQUIRES: 1 for Law::kEngine
+  int threads = 1;  // REQUIRES: 1 for FaceLaw::kEngine
 };
 
 // Receives the results of the valid trials in trial order, in pieces, on the

@@ -68,7 +68,7 @@ bool simulatedRow(const SweepRequest& request, const std::atomic<bool>& stop,
   simulation.law = request.law;
   simulation.seed = request.seed;
   simulation.trials = request.trials;
-  simulation.threads = request.law == Law::kEngine ? 1 : request.threads;
+  simulation.threads = request.law == FaceLaw::kEngine ? 1 : request.threads;
   SimulationRecord record = runSimulation(simulation, stop, nullptr, nullptr);
   if (record.interrupted) return false;
   const SampleSummary& summary = record.summary;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "dice/engine_settings.h"
-#include "study/law.h"
+#include "study/face_law.h"
 #include "study/value_range.h"
 
 namespace study {
@@ -30,7 +30,7 @@ struct SweepRequest {
   ValueRange dice;   // REQUIRES: within 0..dice::kMaxDice
   ValueRange extra;  // REQUIRES: at most faces - 2
   bool rule = false;
-  Law law = Law::kFair;
+  FaceLaw law = FaceLaw::kFair;
   std::uint64_t trials = 0;  // per simulated row
   std::uint64_t seed = 0;    // of every simulated row
   int threads = 1;           // for the fair law
