@@ -123,16 +123,19 @@ void waitUntilCaught(pid_t pid, int signal) {
   ADD_FAILURE() << "the program never caught signal " << signal;
 }
 
+// Ctrl+C a moment into the run, once the program listens for it.
+void pressCtrlCSoon(pid_t pid) {
+  waitUntilCaught(pid, SIGINT);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(pid, SIGINT);
+}
+
 TEST(DicelabEndToEndTest, CtrlCReportsTheFirstTrialsAndEndsWith130) {
   TempDir dir;
   ProcessResult run = runDicelab(
       dir, {"simulate", "3d6", "--extra", "2", "--trials", "1e12", "--seed", "9",
             "--threads", "2", "--format", "json", "--data-dir", "."},
-      [](pid_t pid) {
-        waitUntilCaught(pid, SIGINT);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        kill(pid, SIGINT);
-      });
+      pressCtrlCSoon);
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitStatus, 130);
   EXPECT_EQ(dir.read("stderr.txt"), "");
@@ -168,11 +171,7 @@ TEST(DicelabEndToEndTest, CtrlCEndsASweepAfterTheRowsDone) {
                                          "--dice"};
   std::vector<std::string> arguments = grid;
   arguments.insert(arguments.end(), {"0..2", "--trials", "1e12"});
-  ProcessResult run = runDicelab(dir, arguments, [](pid_t pid) {
-    waitUntilCaught(pid, SIGINT);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    kill(pid, SIGINT);
-  });
+  ProcessResult run = runDicelab(dir, arguments, pressCtrlCSoon);
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitStatus, 130);
   EXPECT_EQ(dir.read("stderr.txt"), "");
