@@ -57,6 +57,14 @@ class EngineGenerator {
   FaceReduction reduction_{1};
 };
 
+// Whether the generator's faces of `faces` are not independent from draw to
+// draw. A power of two keeps the lowest bits of a draw alone, and bit j of a
+// draw (bit 16 + j of the state) repeats every 2^(17 + j) draws: a long run
+// of such faces is told apart from the law of independent dice.
+inline constexpr bool facesRepeatInShortCycles(std::int32_t faces) {
+  return faces >= 2 && (faces & (faces - 1)) == 0;
+}
+
 }  // namespace dice
 
 #endif  // DICE_ENGINE_GENERATOR_H_

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace dice {
 namespace {
@@ -47,6 +49,28 @@ TEST(EngineGeneratorTest, DrawFaceTakesOneDrawWhateverTheFaces) {
   for (std::int32_t n : {6, 6, 100, 2, 6, 100, 13}) {
     EXPECT_EQ(faces.drawFace(n),
               static_cast<std::int32_t>(draws.nextDraw() % n) + 1);
+  }
+}
+
+// The faces of a power of two repeat after 2^16 x faces draws, whatever the
+// seed; other faces take the high bits too and do not.
+TEST(EngineGeneratorTest, FacesOfAPowerOfTwoRepeatInShortCycles) {
+  for (auto [faces, repeats] : {std::pair{2, true},
+                                {4, true},
+                                {16, true},
+                                {3, false},
+                                {6, false},
+                                {10, false}}) {
+    EXPECT_EQ(facesRepeatInShortCycles(faces), repeats) << faces;
+    EngineGenerator generator(20261214);
+    std::vector<std::int32_t> first;
+    for (int i = 0; i < 1000; ++i) first.push_back(generator.drawFace(faces));
+    for (std::int64_t i = 1000; i < std::int64_t{65536} * faces; ++i) {
+      generator.drawFace(faces);
+    }
+    int same = 0;
+    for (std::int32_t face : first) same += generator.drawFace(faces) == face;
+    EXPECT_EQ(same == 1000, repeats) << faces << ": " << same;
   }
 }
 

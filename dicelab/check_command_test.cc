@@ -93,6 +93,8 @@ TEST_F(CheckCommandTest, RuleOnDataAgainstTheRuleOffLawIsRejected) {
   EXPECT_EQ(line(check.out, "verdict").substr(0, 61),
             "verdict          the run does not agree with the exact law: p")
       << check.out;
+  // Nothing of the generator's cycles for faces that are no power of two.
+  EXPECT_EQ(check.out.find("to be expected"), std::string::npos);
   // And the other way round, with the text of each reason.
   std::string off = simulated("off", {"4d6"});
   relabel(off, kRuleOff, kRuleOn);
@@ -104,6 +106,28 @@ TEST_F(CheckCommandTest, RuleOnDataAgainstTheRuleOffLawIsRejected) {
   EXPECT_GE(std::abs(report["mean_z"].get<double>()), 4.0);
   EXPECT_EQ(report["setting"]["rule"], true);
   EXPECT_EQ(report["p_fail_observed"], nullptr);
+}
+
+// The engine's faces of a power of two are not independent (see
+// facesRepeatInShortCycles): a long run is rightly rejected, and the verdict
+// says why in both wordings.
+TEST_F(CheckCommandTest, ARejectedRunOfFacesOfAPowerOfTwoIsExplained) {
+  const std::string note =
+      " (to be expected of d2 with the engine's generator: its draws repeat "
+      "their lowest bit every 2^17 draws, and faces that are a power of two "
+      "come from the lowest bits alone, so they are not independent)";
+  std::string folder = simulated("d2", {"2d2", "--rule"});
+  CommandOutcome check = runDicelabWith({"check", folder.c_str()});
+  EXPECT_EQ(check.status, ExitStatus::kDisagrees) << check.out;
+  std::string verdict = line(check.out, "verdict");
+  EXPECT_EQ(verdict.substr(0, 61),
+            "verdict          the run does not agree with the exact law: p")
+      << check.out;
+  EXPECT_EQ(verdict.substr(verdict.size() - note.size()), note);
+  CommandOutcome json =
+      runDicelabWith({"check", folder.c_str(), "--format", "json"});
+  std::string english = nlohmann::json::parse(json.out)["verdict"];
+  EXPECT_EQ(english.substr(english.size() - note.size()), note);
 }
 
 TEST_F(CheckCommandTest, TheEnginesCorrectionsAreAppliedAndTold) {

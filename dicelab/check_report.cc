@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "dice/engine_generator.h"
 #include "dicelab/dice_notation.h"
 #include "dicelab/number_format.h"
 #include "dicelab/report_line.h"
@@ -131,8 +132,19 @@ std::string verdictText(const CheckRecord& record, Wording wording) {
                          static_cast<unsigned long>(a.ruledOut), a.ruledOut,
                          *a.firstRuledOut));
   }
-  return trFormatIn(wording, "the run does not agree with the exact law: {}",
-                    reasons);
+  std::string verdict = trFormatIn(
+      wording, "the run does not agree with the exact law: {}", reasons);
+  // A user would suspect the check: the generator is at fault, as expected.
+  if (dice::facesRepeatInShortCycles(record.played.faces)) {
+    verdict += trFormatIn(
+        wording,
+        " (to be expected of d{} with the engine's generator: its draws "
+        "repeat their lowest bit every 2^17 draws, and faces that are a "
+        "power of two come from the lowest bits alone, so they are not "
+        "independent)",
+        record.played.faces);
+  }
+  return verdict;
 }
 
 std::string formatCheckText(const CheckRecord& record) {
