@@ -6,6 +6,7 @@
 #include "dice/engine_generator.h"
 #include "dice/trial_engine.h"
 #include "study/fair_generator.h"
+#include "study/fair_trial.h"
 
 namespace study {
 
@@ -15,16 +16,16 @@ namespace {
 class FairWorker {
  public:
   FairWorker(const dice::EngineSettings& settings, std::uint64_t seed)
-      : seed_(seed), generator_(seed, 0), engine_(settings, generator_) {}
+      : seed_(seed), generator_(seed, 0), trial_(settings, generator_) {}
   void playBlock(BlockJob& job) {
     generator_.startBlock(seed_, job.index);
-    job.play(engine_);
+    job.play(trial_);
   }
 
  private:
   std::uint64_t seed_;
   FairGenerator generator_;
-  dice::TrialEngine<FairGenerator> engine_;
+  FairTrial trial_;
 };
 
 // The engine's law is one stream: its only worker plays the blocks in order
