@@ -1,6 +1,7 @@
 #include "dicelab/dicelab_main.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "dicelab/sweep_command.h"
 #include "dicelab/text_join.h"
 #include "dicelab/translation.h"
+#include "study/fair_trial.h"
 
 namespace dicelab {
 
@@ -82,7 +84,11 @@ ExitStatus runDicelab(int argc, const char* const* argv,
       tr("dicelab: study a matched-dice setting without a dialogue: batch "
          "simulation on every core, seeded, with error bars"),
       "dicelab");
-  app.set_version_flag("--version", std::string("dicelab ") + DICELAB_VERSION,
+  // The fair law's revision decides the figures of a seed, so it goes with
+  // the version.
+  app.set_version_flag("--version",
+                       fmt::format("dicelab {} (fair law revision {})",
+                                   DICELAB_VERSION, study::kFairLawRevision),
                        tr("Display program version information and exit"));
   app.require_subcommand(1);
   app.fallthrough(false);

@@ -38,11 +38,12 @@ TEST(SimulateCommandTest, HelpNamesEveryCommandAndOption) {
   }
 }
 
-TEST(SimulateCommandTest, VersionIsOneLine) {
+TEST(SimulateCommandTest, VersionIsOneLineWithTheFairLawsRevision) {
   Outcome version = runWith({"--version"});
   EXPECT_EQ(version.status, ExitStatus::kDone);
-  EXPECT_TRUE(std::regex_match(version.out,
-                               std::regex("dicelab [0-9]+\\.[0-9]+\n")))
+  EXPECT_TRUE(std::regex_match(
+      version.out,
+      std::regex("dicelab [0-9]+\\.[0-9]+ \\(fair law revision 2\\)\n")))
       << version.out;
   EXPECT_EQ(version.err, "");
 }
