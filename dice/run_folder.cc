@@ -217,17 +217,25 @@ std::optional<RunFolderFault> readRunFolder(common::FileSystem& files,
   if (auto fault = open(RunFile::kStat, &stat)) return fault;
   if (auto fault = readStat(stat, run)) return fault;
 
-  if (reading == RunReading::kClassesElseResults) {
-    InputStream classes(nullptr);
-    std::optional<RunFolderFault> fault = open(RunFile::kClasses, &classes);
-    if (!fault) return readClasses(classes, run);
-    if (fault->openFailure.cause != common::OpenFailure::Cause::kMissing) {
-      return fault;
-    }
-  }
   InputStream data(nullptr);
   if (auto fault = open(RunFile::kData, &data)) return fault;
-  return readData(data, run);
+  if (auto fault = readData(data, run)) return fault;
+
+  if (reading == RunReading::kResultsAndClasses) {
+    InputStream classes(nullptr);
+    run->classesFault = open(RunFile::kClasses, &classes);
+    if (!run->classesFault) run->classesFault = readClasses(classes, run);
+    if (run->classesFault) {
+      run->classes.clear();
+      // A missing table is no fault.
+      if (run->classesFault->fault == RunFault::kCannotOpen &&
+          run->classesFault->openFailure.cause ==
+              common::OpenFailure::Cause::kMissing) {
+        run->classesFault.reset();
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 RunFolderWriter::RunFolderWriter(common::FileSystem& files, std::string folder,

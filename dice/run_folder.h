@@ -84,24 +84,29 @@ struct RunFolderFault {
 // What the reader is to read besides stat.dat.
 enum class RunReading {
   kResults,  // data.dat
-  // s_data.dat when it is there (a table counts faster than records), else
-  // data.dat.
-  kClassesElseResults,
+  // data.dat, and s_data.dat when it is there. What is wrong with s_data.dat
+  // is kept apart, in RunFolder::classesFault: the run stands without it, and
+  // dicefreq leaves the table of an earlier run in place.
+  kResultsAndClasses,
 };
 
 // A finished run as its folder holds it, every file found sound and of one
-// run: stat.dat's figures, and data.dat's results or s_data.dat's classes.
+// run: stat.dat's figures, data.dat's results, and s_data.dat's classes when
+// they were asked for.
 struct RunFolder {
   StatSettings settings;  // as entered
   std::uint64_t count = 0;  // valid trials, at least 1
   double mean = 0;          // as stat.dat has it, to six decimals
   std::int64_t minimum = 0;
   std::int64_t maximum = 0;
-  // When data.dat was read: resultCounts[r - minimum] is how many trials gave
-  // r, for every r from the minimum to the maximum. Empty otherwise.
+  // resultCounts[r - minimum] is how many trials gave r, for every r from the
+  // minimum to the maximum.
   std::vector<std::uint64_t> resultCounts;
-  // When s_data.dat was read: its lines, classes ascending. Empty otherwise.
+  // When s_data.dat was read and found sound: its lines, classes ascending.
+  // Empty otherwise.
   std::vector<FrequencyLine> classes;
+  // What is wrong with s_data.dat, when it was read (classes is then empty).
+  std::optional<RunFolderFault> classesFault;
 };
 
 // Reads the run in `folder` ("" for the current one) under a shared run
@@ -118,8 +123,9 @@ struct RunFolder {
 //   from the minimum on, no further above it than kWidestResultSpan, counts
 //   whole and adding up to stat.dat's count (dicefreq leaves the table of an
 //   earlier run in place).
-// Returns the first fault found when a rule is broken (*run is then left
-// part-filled), else nothing.
+// Returns the first fault found in stat.dat or data.dat when a rule is broken
+// (*run is then left part-filled), else nothing; s_data.dat's goes to
+// run->classesFault.
 std::optional<RunFolderFault> readRunFolder(common::FileSystem& files,
                                             const std::string& folder,
                                             RunReading reading, RunFolder* run);

@@ -52,22 +52,34 @@ TEST(RunFolderTest, ReadsAFinishedRun) {
   EXPECT_TRUE(run.classes.empty());
 }
 
-TEST(RunFolderTest, TakesTheClassesWhenAskedAndThere) {
+TEST(RunFolderTest, TakesTheClassesBesideTheResultsWhenAskedAndThere) {
   const std::string classes = "15.000000,2.000000\r\n25.000000,1.000000\r\n";
-  // data.dat is not needed when the classes are there.
-  Folder folder(kStat, std::nullopt, classes);
+  Folder folder(kStat, kData, classes);
   RunFolder run;
-  ASSERT_FALSE(folder.read(RunReading::kClassesElseResults, &run));
+  ASSERT_FALSE(folder.read(RunReading::kResultsAndClasses, &run));
   EXPECT_EQ(run.classes, (std::vector<FrequencyLine>{{15, 2}, {25, 1}}));
-  EXPECT_TRUE(run.resultCounts.empty());
-
-  // Without them, data.dat; and a reader of results never looks at them.
-  Folder noClasses(kStat, kData);
-  ASSERT_FALSE(noClasses.read(RunReading::kClassesElseResults, &run));
   EXPECT_EQ(run.resultCounts.size(), 12u);
+  EXPECT_FALSE(run.classesFault);
+
+  // The table does not stand in for data.dat.
+  Folder noData(kStat, std::nullopt, classes);
+  EXPECT_EQ(noData.read(RunReading::kResultsAndClasses, &run)->file,
+            RunFile::kData);
+  // Without it, no fault; and a reader of results never looks at it.
+  Folder noClasses(kStat, kData);
+  ASSERT_FALSE(noClasses.read(RunReading::kResultsAndClasses, &run));
+  EXPECT_TRUE(run.classes.empty());
+  EXPECT_FALSE(run.classesFault);
   Folder damagedClasses(kStat, kData, "junk");
   ASSERT_FALSE(damagedClasses.read(RunReading::kResults, &run));
   EXPECT_TRUE(run.classes.empty());
+  EXPECT_FALSE(run.classesFault);
+  // A damaged one asked for is a fault of its own: the run stands.
+  ASSERT_FALSE(damagedClasses.read(RunReading::kResultsAndClasses, &run));
+  EXPECT_TRUE(run.classes.empty());
+  ASSERT_TRUE(run.classesFault);
+  EXPECT_EQ(run.classesFault->file, RunFile::kClasses);
+  EXPECT_EQ(run.resultCounts.size(), 12u);
 }
 
 TEST(RunFolderTest, TheFirstBrokenRuleIsTheFault) {
@@ -160,8 +172,9 @@ TEST(RunFolderTest, TheFirstBrokenRuleIsTheFault) {
     Folder folder(row.stat, row.data, row.classes);
     RunFolder run;
     std::optional<RunFolderFault> fault = folder.read(
-        row.classes ? RunReading::kClassesElseResults : RunReading::kResults,
+        row.classes ? RunReading::kResultsAndClasses : RunReading::kResults,
         &run);
+    if (!fault) fault = run.classesFault;
     std::string where = row.stat.value_or("(none)") + " | " +
                         row.data.value_or("(none)") + " | " +
                         row.classes.value_or("(none)");
@@ -198,12 +211,12 @@ TEST(RunFolderTest, AFileThatCannotBeOpenedOrIsLockedIsNamed) {
     if (row.unreadable) folder.files.unreadable.insert(row.unreadable);
     if (row.locked) folder.files.lockedElsewhere.insert(row.locked);
     RunFolder run;
-    // The table stands in for data.dat when it is asked for.
     std::optional<RunFolderFault> fault =
         folder.read(row.file == RunFile::kClasses
-                        ? RunReading::kClassesElseResults
+                        ? RunReading::kResultsAndClasses
                         : RunReading::kResults,
                     &run);
+    if (!fault) fault = run.classesFault;
     ASSERT_TRUE(fault) << (row.unreadable ? row.unreadable : row.locked);
     EXPECT_EQ(fault->fault, row.fault);
     EXPECT_EQ(fault->file, row.file);

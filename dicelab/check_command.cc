@@ -94,7 +94,7 @@ ExitStatus CheckCommand::run(ProgramStreams& streams) {
   common::DirectoryFileSystem files;
   dice::RunFolder run;
   if (std::optional<dice::RunFolderFault> fault = dice::readRunFolder(
-          files, folder_, dice::RunReading::kResults, &run)) {
+          files, folder_, dice::RunReading::kResultsAndClasses, &run)) {
     reportFailure(streams, runFolderFaultText(*fault, folder_));
     return fault->fault == dice::RunFault::kBusy ? ExitStatus::kFolderBusy
                                                  : ExitStatus::kUnusableInput;
@@ -104,6 +104,10 @@ ExitStatus CheckCommand::run(ProgramStreams& streams) {
 
   CheckRecord record;
   record.folder = folder_;
+  record.classTable = dice::findClassWidth(run);
+  if (record.classTable.table != dice::ClassTable::kAbsent) {
+    record.classTableText = classTableText(record.classTable, run, folder_);
+  }
   record.entered = run.settings;
   // The engine corrects what it cannot play.
   record.played = dice::engineSettingsOf(run.settings);

@@ -185,6 +185,50 @@ TEST_F(CheckCommandTest, UnusableFilesEndWithStatus2AndNameTheFile) {
                                "finished run\n");
 }
 
+// check judges s_data.dat as plot does (see ClassWidthTest), and checks the
+// run whatever the table: a step-by-step run of dicetrial and dicefreq's
+// table of it in classes of 5.
+TEST_F(CheckCommandTest, TellsTheClassesOfTheTableAsTheChartTakesThem) {
+  std::string folder = (root_ / "table").string();
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/stat.dat", std::ios::binary)
+      << "3D6/\x92\xC7\x89\xC1:1/\x8F\x43\x90\xB3:1\r\n3.000000\r\n"
+         "26.000000\r\n36.000000\r\n15.000000\r\n";
+  std::ofstream(folder + "/data.dat", std::ios::binary)
+      << "36.000000\r\n15.000000\r\n27.000000\r\n";
+  const std::string table = folder + "/s_data.dat";
+  struct Row {
+    const char* sDataDat;
+    std::string line;
+    const char* code;
+    std::vector<int> widths;
+  };
+  const Row rows[] = {
+      {"17.000000,1.000000\r\n27.000000,1.000000\r\n37.000000,1.000000\r\n",
+       table + " in classes of 5", "width-found", {5}},
+      {"17.000000;3.000000\r\n",
+       table + " is damaged: line 1 is not a class and its count joined by "
+               "a comma",
+       "unsound", {}},
+  };
+  for (const Row& row : rows) {
+    std::ofstream(table, std::ios::binary) << row.sDataDat;
+    CommandOutcome check = runDicelabWith({"check", folder.c_str()});
+    EXPECT_EQ(check.status, ExitStatus::kDone) << check.err;
+    EXPECT_EQ(line(check.out, "frequency table"),
+              "frequency table  " + row.line);
+    CommandOutcome json =
+        runDicelabWith({"check", folder.c_str(), "--format", "json"});
+    nlohmann::json report = nlohmann::json::parse(json.out);
+    EXPECT_EQ(report["s_data"], row.code);
+    EXPECT_EQ(report["s_data_widths"], row.widths);
+  }
+  std::filesystem::remove(table);
+  CommandOutcome none =
+      runDicelabWith({"check", folder.c_str(), "--format", "json"});
+  EXPECT_EQ(nlohmann::json::parse(none.out)["s_data"], "absent");
+}
+
 TEST_F(CheckCommandTest, TheCurrentFolderUnlessGiven) {
   std::string folder = simulated("here", {"3d6"});
   std::filesystem::path before = std::filesystem::current_path();

@@ -84,6 +84,22 @@ std::string failureText(const FailureFigures& failure) {
                   formatSignificant(failure.high, 3));
 }
 
+const char* classTableName(dice::ClassTable table) {
+  switch (table) {
+    case dice::ClassTable::kWidthFound:
+      return "width-found";
+    case dice::ClassTable::kUnsound:
+      return "unsound";
+    case dice::ClassTable::kNoWidth:
+      return "no-width";
+    case dice::ClassTable::kSeveralWidths:
+      return "several-widths";
+    case dice::ClassTable::kAbsent:
+      break;
+  }
+  return "absent";
+}
+
 std::string chiSquareText(const CheckRecord& record) {
   const study::Agreement& a = record.agreement;
   if (!record.tableCompared) {
@@ -171,6 +187,9 @@ std::string formatCheckText(const CheckRecord& record) {
                          "the observed rate is unknown and the tests are on "
                          "valid trials",
                          failureText(record.failure)));
+  if (record.classTable.table != dice::ClassTable::kAbsent) {
+    addReportLine(&text, tr("frequency table"), record.classTableText);
+  }
   addReportLine(&text, tr("verdict"), verdictText(record, Wording::kReader));
   return text;
 }
@@ -217,6 +236,8 @@ std::string formatCheckJson(const CheckRecord& record) {
   report["p_fail_method"] = record.failure.exact ? "exact" : "bounds";
   report["p_fail_bounds"] = {record.failure.low, record.failure.high};
   report["p_fail_observed"] = nullptr;
+  report["s_data"] = classTableName(record.classTable.table);
+  report["s_data_widths"] = record.classTable.widths;
   report["agrees"] = a.agrees;
   report["verdict"] = verdictText(record, Wording::kEnglish);
   return report.dump() + "\n";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dice/class_width.h"
 #include "dice/engine_settings.h"
 #include "dice/result_files.h"
 #include "dicelab/output_format.h"
@@ -32,6 +33,10 @@ struct CheckRecord {
   double exactSd = 0.0;
   FailureFigures failure;
   study::Agreement agreement;
+  // The classes of s_data.dat, as plot takes them, and what to say of them
+  // (see classTableText).
+  dice::ClassWidthFinding classTable;
+  std::string classTableText;
 };
 
 // "the run agrees with the exact law (p >= 0.001, |z| < 4)" or "the run
@@ -48,8 +53,10 @@ std::string formatCheckText(const CheckRecord& record);
 // exact_mean, exact_sd, mean_z, chi_square, degrees_of_freedom, p_value,
 // classes ([low, high or null, observed, expected]), ruled_out, p_fail (null
 // unless exact), p_fail_method ("exact" or "bounds"), p_fail_bounds,
-// p_fail_observed (always null: the files keep valid trials only), agrees,
-// verdict (in English). A test not made is null.
+// p_fail_observed (always null: the files keep valid trials only),
+// s_data ("absent", "width-found", "unsound", "no-width", "several-widths"),
+// s_data_widths (the widths that make it), agrees, verdict (in English). A
+// test not made is null.
 std::string formatCheckJson(const CheckRecord& record);
 
 // "low,high,observed,expected" and one row per class of the chi-square

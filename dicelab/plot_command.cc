@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "common/file_system.h"
+#include "dice/class_width.h"
 
 #include "dicelab/chart_file.h"
 #include "dicelab/dice_notation.h"
@@ -31,23 +32,14 @@ bool looksLikeSetting(const std::string& source) {
          std::all_of(source.begin() + d + 1, source.end(), isDigit);
 }
 
-std::string folderTitle(const dice::RunFolder& run, std::int32_t classWidth) {
+std::string folderTitle(const dice::RunFolder& run,
+                        const dice::ClassWidthFinding& classes) {
   std::string title = settingName(dice::engineSettingsOf(run.settings)) +
                       ": " + std::to_string(run.count) + " trials";
-  if (!run.classes.empty()) {
-    title += ", classes of " + std::to_string(classWidth);
+  if (classes.table == dice::ClassTable::kWidthFound) {
+    title += ", classes of " + std::to_string(classes.widths.front());
   }
   return title;
-}
-
-// The width of s_data.dat's classes: the steps between them tell it.
-std::int32_t widthOfClasses(const dice::RunFolder& run) {
-  // A single class reaches at least from the minimum to the maximum.
-  double single = 2 * (run.classes[0].midpoint - static_cast<double>(run.minimum)) + 1;
-  return classWidthOf(
-      run.classes,
-      static_cast<std::int32_t>(std::max(
-          single, static_cast<double>(run.maximum - run.minimum + 1))));
 }
 
 // Far below what a chart can show (it leaves out tails below 1e-4), and
@@ -94,7 +86,8 @@ std::optional<exact::ExactLaw> lawOf(const dice::EngineSettings& settings,
 PlotCommand::PlotCommand(CLI::App& command) : command_(&command) {
   command_
       ->add_option("source", source_,
-                   tr("A folder with stat.dat and s_data.dat or data.dat (the "
+                   tr("A folder with stat.dat, data.dat and perhaps "
+                      "s_data.dat (the "
                       "current one unless given; write ./4d6 for a folder of "
                       "that name), or a setting such as 4d6"))
       ->type_name("DIR|NdF");
@@ -160,17 +153,24 @@ ExitStatus PlotCommand::plotFolder(const std::string& folder,
   common::DirectoryFileSystem files;
   dice::RunFolder run;
   if (std::optional<dice::RunFolderFault> fault = dice::readRunFolder(
-          files, folder, dice::RunReading::kClassesElseResults, &run)) {
+          files, folder, dice::RunReading::kResultsAndClasses, &run)) {
     reportFailure(streams, runFolderFaultText(*fault, folder));
     return fault->fault == dice::RunFault::kBusy ? ExitStatus::kFolderBusy
                                                  : ExitStatus::kUsageError;
   }
-  std::int32_t classWidth = run.classes.empty() ? 1 : widthOfClasses(run);
-  std::string title = title_.empty() ? folderTitle(run, classWidth) : title_;
+  // The table's classes where its width is certain, else every result.
+  const dice::ClassWidthFinding classes = dice::findClassWidth(run);
+  const bool inClasses = classes.table == dice::ClassTable::kWidthFound;
+  if (!inClasses && classes.table != dice::ClassTable::kAbsent) {
+    reportFailure(streams,
+                  trFormat("{}; the chart shows data.dat",
+                           classTableText(classes, run, folder)));
+  }
+  std::string title = title_.empty() ? folderTitle(run, classes) : title_;
   chart::DistributionChart chart =
-      run.classes.empty()
-          ? chartOfResults(resultHistogramOf(run), title)
-          : chartOfClasses(run.classes, classWidth, run.mean, title);
+      inClasses ? chartOfClasses(run.classes, classes.widths.front(), run.mean,
+                                 title)
+                : chartOfResults(resultHistogramOf(run), title);
   if (exact_) {
     dice::EngineSettings settings = dice::engineSettingsOf(run.settings);
     dice::correctSettings(settings);  // as the engine played them

@@ -126,6 +126,66 @@ TEST(PlotCommandTest, AFrequencyTableIsDrawnInItsClasses) {
   }
 }
 
+// A step-by-step run of dicetrial (d6, 3 dice, 1 extra die, the rule on, 3
+// trials) and dicefreq's table of it in classes of 5, whose lines lie 10
+// apart. A table whose width is not certain gives way to data.dat.
+TEST(PlotCommandTest, ATableIsDrawnInClassesOnlyOfTheOneWidthThatMakesIt) {
+  TempDir dir;
+  const std::string settings =
+      "3D6/\x92\xC7\x89\xC1:1/\x8F\x43\x90\xB3:1\r\n";
+  const std::string stat =
+      settings + "3.000000\r\n26.000000\r\n36.000000\r\n15.000000\r\n";
+  const std::string data = "36.000000\r\n15.000000\r\n27.000000\r\n";
+  const std::string table = dir.file("s_data.dat");
+  struct Row {
+    std::string statDat;
+    std::string dataDat;
+    std::string sDataDat;
+    std::string title;
+    std::string message;
+  };
+  const std::string kAsData = "3d6 +1 rule: 3 trials";
+  const Row rows[] = {
+      {stat, data,
+       "17.000000,1.000000\r\n27.000000,1.000000\r\n37.000000,1.000000\r\n",
+       kAsData + ", classes of 5", ""},
+      // As many trials, another run: no width makes it of data.dat.
+      {stat, data,
+       "17.000000,1.000000\r\n27.000000,1.000000\r\n38.000000,1.000000\r\n",
+       kAsData,
+       "dicelab: " + table +
+           " is not a table of data.dat in classes of any width: it belongs "
+           "to another run; the chart shows data.dat\n"},
+      // 15 and 35 fall in classes 17 and 37 of 4 and of 5.
+      {settings + "2.000000\r\n25.000000\r\n35.000000\r\n15.000000\r\n",
+       "15.000000\r\n35.000000\r\n",
+       "17.000000,1.000000\r\n37.000000,1.000000\r\n",
+       "3d6 +1 rule: 2 trials",
+       "dicelab: " + table +
+           " is the table of data.dat in classes of 4 and of 5 alike: its "
+           "width cannot be told; the chart shows data.dat\n"},
+      {stat, data, "17.000000,2.000000\r\n", kAsData,
+       "dicelab: " + table +
+           " counts 2 results where stat.dat counts 3: it belongs to another "
+           "run; the chart shows data.dat\n"},
+      {stat, data, "17.000000;3.000000\r\n", kAsData,
+       "dicelab: " + table +
+           " is damaged: line 1 is not a class and its count joined by a "
+           "comma; the chart shows data.dat\n"},
+  };
+  for (const Row& row : rows) {
+    dir.write("stat.dat", row.statDat);
+    dir.write("data.dat", row.dataDat);
+    dir.write("s_data.dat", row.sDataDat);
+    Outcome outcome = runWith({"plot", dir.path(), "-o", "-"});
+    EXPECT_EQ(outcome.status, ExitStatus::kDone) << row.sDataDat;
+    EXPECT_EQ(outcome.err, row.message) << row.sDataDat;
+    EXPECT_NE(outcome.out.find("<title>" + row.title + "</title>"),
+              std::string::npos)
+        << row.sDataDat;
+  }
+}
+
 TEST(PlotCommandTest, WritesTheFileAndDrawsAtLeastOnRequest) {
   TempDir dir;
   writeRun(dir, {3, 4, 4, 6});
@@ -193,25 +253,6 @@ TEST(PlotCommandTest, UnusableFoldersAndOptionsAreRefused) {
        ExitStatus::kUsageError,
        "dicelab: " + dir.file("stat.dat") +
            " records no valid trial: there is no result to read\n"},
-      {"a frequency table of another run",
-       stat,
-       data,
-       "3.000000,2.000000\r\n5.000000,2.000000\r\n",
-       {},
-       ExitStatus::kUsageError,
-       "dicelab: " + dir.file("s_data.dat") +
-           " counts 4 results where stat.dat counts 3: it belongs to another "
-           "run "
-           "(remove it to draw data.dat)\n"},
-      {"a damaged frequency table",
-       stat,
-       data,
-       "3.000000;2.000000\r\n",
-       {},
-       ExitStatus::kUsageError,
-       "dicelab: " + dir.file("s_data.dat") +
-           " is damaged: line 1 is not a class and its count joined by a "
-           "comma\n"},
       {"--extra with a folder",
        stat,
        data,

@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <cmath>
-#include <numeric>
 
 #include "study/sample_summary.h"
 
@@ -75,18 +74,6 @@ chart::DistributionChart chartOfClasses(
   chart.percentile5 = classPercentile(chart.classes, total, 5);
   chart.percentile95 = classPercentile(chart.classes, total, 95);
   return chart;
-}
-
-std::int32_t classWidthOf(std::span<const dice::FrequencyLine> classes,
-                          std::int32_t fallback) {
-  std::int64_t width = 0;
-  for (std::size_t i = 1; i < classes.size(); ++i) {
-    auto step = static_cast<std::int64_t>(
-        std::llround(classes[i].midpoint - classes[i - 1].midpoint));
-    width = std::gcd(width, step);
-  }
-  return width > 0 && width <= INT32_MAX ? static_cast<std::int32_t>(width)
-                                         : fallback;
 }
 
 void showAtLeast(chart::DistributionChart* chart) {

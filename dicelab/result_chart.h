@@ -32,11 +32,6 @@ chart::DistributionChart chartOfClasses(
     std::span<const dice::FrequencyLine> classes, std::int32_t classWidth,
     std::optional<double> mean, const std::string& title);
 
-// The width of the classes of a frequency table: the greatest common divisor
-// of the steps between its midpoints, or `fallback` for a single class.
-std::int32_t classWidthOf(std::span<const dice::FrequencyLine> classes,
-                          std::int32_t fallback);
-
 // Draws P(result >= r) instead of the counts (see DistributionChart).
 void showAtLeast(chart::DistributionChart* chart);
 

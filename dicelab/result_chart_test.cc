@@ -53,15 +53,5 @@ TEST(ResultChart, ClassesSpanTheirResultsAsDicefreqCountsThem) {
   EXPECT_DOUBLE_EQ(*chartOfClasses(lines, 3, std::nullopt, "t").mean, 9.5);
 }
 
-TEST(ResultChart, ClassWidthFromTheStepsBetweenMidpoints) {
-  EXPECT_EQ(classWidthOf(
-                std::vector<dice::FrequencyLine>{{5, 1}, {8, 1}, {14, 1}}, 7),
-            3);
-  EXPECT_EQ(classWidthOf(
-                std::vector<dice::FrequencyLine>{{6, 1}, {14, 1}, {26, 1}}, 7),
-            4);
-  EXPECT_EQ(classWidthOf(std::vector<dice::FrequencyLine>{{54, 5}}, 100), 100);
-}
-
 }  // namespace
 }  // namespace dicelab

@@ -138,8 +138,33 @@ std::string runFolderFaultText(const dice::RunFolderFault& fault,
     case RunFault::kClassesOfAnotherRun:
       return trFormat(
           "{} counts {} results where stat.dat counts {}: it belongs to "
-          "another run (remove it to draw data.dat)",
+          "another run",
           path, fault.value, fault.expected);
+  }
+  return "";
+}
+
+std::string classTableText(const dice::ClassWidthFinding& finding,
+                           const dice::RunFolder& run,
+                           const std::string& folder) {
+  const std::string path = dice::runFilePath(folder, RunFile::kClasses);
+  switch (finding.table) {
+    case dice::ClassTable::kWidthFound:
+      return trFormat("{} in classes of {}", path, finding.widths.front());
+    case dice::ClassTable::kUnsound:
+      return runFolderFaultText(*run.classesFault, folder);
+    case dice::ClassTable::kNoWidth:
+      return trFormat(
+          "{} is not a table of data.dat in classes of any width: it belongs "
+          "to another run",
+          path);
+    case dice::ClassTable::kSeveralWidths:
+      return trFormat(
+          "{} is the table of data.dat in classes of {} and of {} alike: its "
+          "width cannot be told",
+          path, finding.widths.front(), finding.widths.back());
+    case dice::ClassTable::kAbsent:
+      break;
   }
   return "";
 }

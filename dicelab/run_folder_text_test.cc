@@ -69,7 +69,7 @@ TEST(RunFolderTextTest, SaysWhatIsWrongAndWhatHelps) {
        "whole number; its lines need a class and a whole count"},
       {faultOf(RunFault::kClassesOfAnotherRun, RunFile::kClasses, 0, 999, 1000),
        "run/s_data.dat counts 999 results where stat.dat counts 1000: it "
-       "belongs to another run (remove it to draw data.dat)"},
+       "belongs to another run"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(runFolderFaultText(row.fault, "run"), row.text);

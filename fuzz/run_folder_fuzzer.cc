@@ -7,8 +7,10 @@
 // loses no case.
 //
 // Properties: a folder is either read or refused with a fault that fits its
-// file; what is read keeps every rule the reader states; a run read from
-// data.dat, written back by the writer, reads again as the same run.
+// file, s_data.dat's kept apart; what is read keeps every rule the reader
+// states; a width found for the classes makes them of the results; a run
+// read from data.dat, written back by the writer, reads again as the same
+// run.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +20,8 @@
 #include <string_view>
 
 #include "common/testing/memory_file_system.h"
+#include "dice/class_width.h"
+#include "dice/frequency_table.h"
 #include "dice/run_folder.h"
 #include "fuzz/fuzz_check.h"
 
@@ -88,14 +92,12 @@ void checkRules(const RunFolder& run) {
                             std::abs(run.mean);
   FUZZ_CHECK(run.mean >= static_cast<double>(run.minimum) - slack &&
              run.mean <= static_cast<double>(run.maximum) + slack);
-  FUZZ_CHECK(run.resultCounts.empty() != run.classes.empty());
-  if (!run.resultCounts.empty()) {
-    FUZZ_CHECK(std::accumulate(run.resultCounts.begin(), run.resultCounts.end(),
-                               std::uint64_t{0}) == run.count);
-    FUZZ_CHECK(run.resultCounts.front() != 0 && run.resultCounts.back() != 0);
-    FUZZ_CHECK(run.resultCounts.size() ==
-               static_cast<std::size_t>(run.maximum - run.minimum) + 1);
-  }
+  FUZZ_CHECK(std::accumulate(run.resultCounts.begin(), run.resultCounts.end(),
+                             std::uint64_t{0}) == run.count);
+  FUZZ_CHECK(run.resultCounts.front() != 0 && run.resultCounts.back() != 0);
+  FUZZ_CHECK(run.resultCounts.size() ==
+             static_cast<std::size_t>(run.maximum - run.minimum) + 1);
+  FUZZ_CHECK(!run.classesFault || run.classes.empty());
   double previous = -1;
   double counted = 0;
   for (const FrequencyLine& line : run.classes) {
@@ -107,6 +109,26 @@ void checkRules(const RunFolder& run) {
   }
   if (!run.classes.empty()) {
     FUZZ_CHECK(counted == static_cast<double>(run.count));
+  }
+}
+
+void checkWidth(const RunFolder& run) {
+  ClassWidthFinding finding = findClassWidth(run);
+  FUZZ_CHECK((finding.table == ClassTable::kAbsent) ==
+             (run.classes.empty() && !run.classesFault));
+  if (finding.table != ClassTable::kWidthFound) return;
+  // The classes of that width, counted again one result at a time.
+  std::int32_t width = finding.widths.front();
+  std::size_t line = 0;
+  for (std::size_t i = 0; i < run.resultCounts.size(); ++i) {
+    if (run.resultCounts[i] == 0) continue;
+    double midpoint = classMidpoint(static_cast<std::int32_t>(i) / width,
+                                    static_cast<double>(run.minimum), width);
+    while (line < run.classes.size() && run.classes[line].midpoint < midpoint) {
+      ++line;
+    }
+    FUZZ_CHECK(line < run.classes.size() &&
+               run.classes[line].midpoint == midpoint);
   }
 }
 
@@ -149,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   if (conditions & kClassesUnreadable) files.unreadable.insert("run/s_data.dat");
   if (conditions & kLocked) files.lockedElsewhere.insert("run/stat.dat");
   RunReading reading = (conditions & kClassesAsked)
-                           ? RunReading::kClassesElseResults
+                           ? RunReading::kResultsAndClasses
                            : RunReading::kResults;
 
   RunFolder run;
@@ -159,14 +181,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     FUZZ_CHECK(fault && fault->fault == RunFault::kBusy);
   }
   if (fault) {
-    FUZZ_CHECK(fitsItsFile(*fault));
-    if (fault->file == RunFile::kClasses) {
-      FUZZ_CHECK(reading == RunReading::kClassesElseResults);
-    }
+    FUZZ_CHECK(fitsItsFile(*fault) && fault->file != RunFile::kClasses);
     return 0;
   }
+  if (run.classesFault) {
+    FUZZ_CHECK(fitsItsFile(*run.classesFault) &&
+               run.classesFault->file == RunFile::kClasses);
+    FUZZ_CHECK(reading == RunReading::kResultsAndClasses);
+  }
   checkRules(run);
-  if (!run.resultCounts.empty()) checkRoundTrip(run);
+  if (reading == RunReading::kResultsAndClasses) checkWidth(run);
+  checkRoundTrip(run);
   // The reader reads; it never changes a file.
   if (!(conditions & kNoStat)) FUZZ_CHECK(files.files["run/stat.dat"] == stat);
   if (!(conditions & kNoData)) FUZZ_CHECK(files.files["run/data.dat"] == results);

@@ -273,6 +273,9 @@ TEST(DicelabLanguageTest, RunFolderMessagesAreTranslated) {
   dir.write("stat.dat",
             "2D6/\x92\xc7\x89\xc1:0/\x8f\x43\x90\xb3:0\r\n"
             "1000.000000\r\n7.000000\r\n12.000000\r\n2.000000\r\n");
+  std::string data;
+  for (int i = 0; i < 500; ++i) data += "2.000000\r\n12.000000\r\n";
+  dir.write("data.dat", data);
   dir.write("s_data.dat", "5.000000,500.500000\r\n9.000000,499.500000\r\n");
   struct Row {
     std::vector<std::string> arguments;
@@ -285,9 +288,10 @@ TEST(DicelabLanguageTest, RunFolderMessagesAreTranslated) {
        "dicelab: run/stat.dat がありません。dicetrial か dicelab simulate "
        "--data-dir の実行で作られます\n"},
       {{"plot", "-o", "chart.svg"},
-       2,
+       0,
        "dicelab: ./s_data.dat が壊れています: 1 行目の度数 500.5 が整数では"
-       "ありません。各行には階級と整数の度数が必要です\n"},
+       "ありません。各行には階級と整数の度数が必要です。グラフは data.dat を"
+       "描きます\n"},
   };
   for (const Row& row : rows) {
     ProcessOptions options;
