@@ -141,7 +141,7 @@ TEST_F(CheckCommandTest, TheEnginesCorrectionsAreAppliedAndTold) {
             "corrections      faces 250 played as 100; correction rule 2 "
             "played as off (only 1 turns it on)");
   EXPECT_EQ(line(check.out, "setting"),
-            "setting          2d100, no extra dice, correction rule off "
+            "setting          2d100: no extra dice, correction rule off "
             "(stat.dat: 2D250/追加:0/修正:2)");
 }
 

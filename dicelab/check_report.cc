@@ -9,7 +9,7 @@
 #include "dicelab/dice_notation.h"
 #include "dicelab/number_format.h"
 #include "dicelab/report_line.h"
-#include "dicelab/simulation_report.h"
+#include "dicelab/setting_text.h"
 #include "dicelab/translation.h"
 
 namespace dicelab {
@@ -199,10 +199,7 @@ std::string formatCheckJson(const CheckRecord& record) {
   using Json = nlohmann::ordered_json;
   Json report;
   report["folder"] = record.folder;
-  report["setting"] = {{"dice", record.played.diceCount},
-                       {"faces", record.played.faces},
-                       {"extra", record.played.extraDice},
-                       {"rule", record.played.correctionRule}};
+  report["setting"] = settingJson(record.played);
   report["entered"] = {{"dice", record.entered.diceCount},
                        {"faces", record.entered.faces},
                        {"extra", record.entered.extraDice},

@@ -102,7 +102,7 @@ TEST(DicelabMainTest, OneGrammarForEveryWholeNumber) {
        "faces less 2 (4 for d6), not '0x1'"},
       // The setting is told first: without it the limit is unknown.
       {{"exact", "4x8", "--extra", "x"},
-       "dicelab exact: '4x8' is not a setting of the form NdF, such as 4d6"},
+       "dicelab exact: '4x8' is not a setting such as 4d6, 4d6e1 or 4d6e1r"},
       {{"sweep", "--faces", "0x6", "--dice", "1"},
        "dicelab sweep: --faces must be a whole number from 2 to 100, not "
        "'0x6'"},

@@ -43,7 +43,8 @@ ExitStatus ExactCommand::run(ProgramStreams& streams) {
   const std::string name = "dicelab exact";
   dice::EngineSettings settings;
   std::string error;
-  if (!resolveSetting(setting_, &settings, &error)) {
+  IdleRule idleRule = IdleRule::kNone;
+  if (!resolveSetting(setting_, &settings, &error, &idleRule)) {
     reportUsageError(streams, name, error);
     return ExitStatus::kUsageError;
   }
@@ -71,7 +72,7 @@ ExitStatus ExactCommand::run(ProgramStreams& streams) {
                            "bounds that stay cheap. dicelab simulate gives the shape.",
                            settingName(settings), formatSignificant(cost.seconds, 2)));
     const exact::CheapFigures figures = exact::cheapFigures(setting, options);
-    return writeReport(streams, formatCheapReport(settings, law_, figures, format_))
+    return writeReport(streams, formatCheapReport(settings, law_, figures, format_, idleRule))
                ? ExitStatus::kDone
                : ExitStatus::kOutputFailed;
   }
@@ -100,7 +101,7 @@ ExitStatus ExactCommand::run(ProgramStreams& streams) {
                                         study::lawDice(law_)),
                    plotFile_, streams);
   }
-  const ExactRecord record{settings, law_, tailEps_, std::move(*law)};
+  const ExactRecord record{settings, law_, tailEps_, std::move(*law), idleRule};
   written = writeReport(streams, formatExactReport(record, format_)) && written;
   return written ? ExitStatus::kDone : ExitStatus::kOutputFailed;
 }

@@ -15,7 +15,7 @@ TEST(ExactCommandTest, TextAndCsvOf2d6) {
   const CommandOutcome text = runDicelabWith({"exact", "2d6"});
   ASSERT_EQ(text.status, ExitStatus::kDone) << text.err;
   EXPECT_EQ(text.out.substr(0, text.out.find("rho")),
-            "setting          2d6, no extra dice, correction rule off\n"
+            "setting          2d6: no extra dice, correction rule off\n"
             "law              fair (every face 1/F)\n"
             "table            P(result = r and the trial is valid)\n"
             "P(fail)          0 (exact)\n"
@@ -33,6 +33,50 @@ TEST(ExactCommandTest, TextAndCsvOf2d6) {
             "result,probability,at_least,at_most\n"
             "3,0.0555555555556,1.00000000000,0.0555555555556\n"
             "4,0.0555555555556,0.944444444444,0.111111111111\n");
+}
+
+// The setting is named in its notation in both forms, however it was typed,
+// and a rule that cannot act is said to be idle, with why.
+TEST(ExactCommandTest, TheSettingIsNamedAsItCanBeTypedBack) {
+  struct Row {
+    std::vector<std::string> arguments;
+    const char* line;  // the text report's first line
+    const char* json;  // its "setting"
+  };
+  const Row rows[] = {
+      {{"2d6e1r"},
+       "setting          2d6e1r: 1 extra die per surviving group, correction "
+       "rule on",
+       R"({"name":"2d6e1r","dice":2,"faces":6,"extra":1,"rule":true})"},
+      {{"2d6", "--extra", "1", "--rule"},
+       "setting          2d6e1r: 1 extra die per surviving group, correction "
+       "rule on",
+       R"({"name":"2d6e1r","dice":2,"faces":6,"extra":1,"rule":true})"},
+      {{"3d2r"},
+       "setting          3d2: no extra dice; correction rule not applied: with "
+       "more dice than faces the first roll always holds a pair",
+       R"({"name":"3d2","dice":3,"faces":2,"extra":0,"rule":false,)"
+       R"("rule_not_applied":"more_dice_than_faces"})"},
+      {{"2d6e-1", "--rule"},
+       "setting          2d6e-1: one roll without matching; correction rule "
+       "not applied: with negative extra dice there is one roll and no "
+       "matching",
+       R"({"name":"2d6e-1","dice":2,"faces":6,"extra":-1,"rule":false,)"
+       R"("rule_not_applied":"no_matching"})"},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> arguments = {"exact"};
+    arguments.insert(arguments.end(), row.arguments.begin(), row.arguments.end());
+    const CommandOutcome text = runDicelabWith(arguments);
+    ASSERT_EQ(text.status, ExitStatus::kDone) << text.err;
+    EXPECT_EQ(text.out.substr(0, text.out.find('\n')), row.line);
+    arguments.insert(arguments.end(), {"--format", "json"});
+    const CommandOutcome json = runDicelabWith(arguments);
+    ASSERT_EQ(json.status, ExitStatus::kDone) << json.err;
+    EXPECT_EQ(nlohmann::json::parse(json.out)["setting"],
+              nlohmann::json::parse(row.json))
+        << row.line;
+  }
 }
 
 TEST(ExactCommandTest, JsonCarriesTheLawAndTheCapacityError) {

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "dicelab/number_format.h"
-#include "dicelab/simulation_report.h"
+#include "dicelab/setting_text.h"
 #include "dicelab/report_line.h"
 #include "dicelab/translation.h"
 
@@ -88,13 +88,6 @@ std::string rhoText(double rho, bool critical) {
   return number(rho);
 }
 
-nlohmann::ordered_json settingJson(const dice::EngineSettings& settings) {
-  return {{"dice", settings.diceCount},
-          {"faces", settings.faces},
-          {"extra", settings.extraDice},
-          {"rule", settings.correctionRule}};
-}
-
 // P(result >= r) for every r of the table: the mass beyond plus the suffix
 // sums, free of cancellation.
 std::vector<double> atLeast(const exact::ExactLaw& law) {
@@ -112,7 +105,7 @@ std::vector<double> atLeast(const exact::ExactLaw& law) {
 std::string formatExactText(const ExactRecord& record) {
   const exact::ExactLaw& law = record.result;
   std::string text;
-  addReportLine(&text, tr("setting"), describeSetting(record.settings));
+  addReportLine(&text, tr("setting"), describeSetting(record.settings, record.idleRule));
   addReportLine(&text, tr("law"), describeLaw(record.law));
   addReportLine(&text, tr("table"),
           law.basis == exact::Basis::kValidTrials
@@ -167,7 +160,7 @@ std::string formatExactText(const ExactRecord& record) {
 std::string formatExactJson(const ExactRecord& record) {
   const exact::ExactLaw& law = record.result;
   nlohmann::ordered_json report;
-  report["setting"] = settingJson(record.settings);
+  report["setting"] = settingJson(record.settings, record.idleRule);
   report["law"] = study::lawName(record.law);
   report["computed"] = true;
   report["basis"] = law.basis == exact::Basis::kValidTrials ? "valid" : "without_limit";
@@ -234,11 +227,11 @@ std::string formatExactReport(const ExactRecord& record, OutputFormat format) {
 std::string formatCheapReport(const dice::EngineSettings& settings,
                               study::FaceLaw law,
                               const exact::CheapFigures& figures,
-                              OutputFormat format) {
+                              OutputFormat format, IdleRule idle) {
   const char* method = methodName(figures.failMethod);
   if (format == OutputFormat::kText) {
     std::string text;
-    addReportLine(&text, tr("setting"), describeSetting(settings));
+    addReportLine(&text, tr("setting"), describeSetting(settings, idle));
     addReportLine(&text, tr("law"), describeLaw(law));
     const std::string missing = missingMoments(figures.momentsComputed, figures.mean);
     addReportLine(&text, tr("mean"),
@@ -255,7 +248,7 @@ std::string formatCheapReport(const dice::EngineSettings& settings,
     return text;
   }
   nlohmann::ordered_json report;
-  report["setting"] = settingJson(settings);
+  report["setting"] = settingJson(settings, idle);
   report["law"] = study::lawName(law);
   report["computed"] = false;
   const char* missing = missingMomentsKey(figures.momentsComputed, figures.mean);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "dice/engine_settings.h"
+#include "dicelab/dice_notation.h"
 #include "dicelab/output_format.h"
 #include "exact/exact_law.h"
 #include "study/face_law.h"
@@ -22,6 +23,7 @@ struct ExactRecord {
   study::FaceLaw law = study::FaceLaw::kFair;
   double tailEps = 1e-12;
   exact::ExactLaw result;
+  IdleRule idleRule = IdleRule::kNone;  // why a rule asked for was dropped
 };
 
 // Text: the setting, law and basis of the table, P(fail) with its method,
@@ -47,7 +49,8 @@ std::string formatExactReport(const ExactRecord& record, OutputFormat format);
 std::string formatCheapReport(const dice::EngineSettings& settings,
                               study::FaceLaw law,
                               const exact::CheapFigures& figures,
-                              OutputFormat format);
+                              OutputFormat format,
+                              IdleRule idle = IdleRule::kNone);
 
 }  // namespace dicelab
 

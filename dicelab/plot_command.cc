@@ -21,17 +21,6 @@ namespace {
 
 const char* const kName = "dicelab plot";
 
-// Digits, "d" or "D", digits: a setting rather than a folder.
-bool looksLikeSetting(const std::string& source) {
-  auto isDigit = [](char c) {
-    return std::isdigit(static_cast<unsigned char>(c)) != 0;
-  };
-  std::size_t d = source.find_first_of("dD");
-  return d != std::string::npos && d > 0 && d + 1 < source.size() &&
-         std::all_of(source.begin(), source.begin() + d, isDigit) &&
-         std::all_of(source.begin() + d + 1, source.end(), isDigit);
-}
-
 std::string folderTitle(const dice::RunFolder& run,
                         const dice::ClassWidthFinding& classes) {
   std::string title = settingName(dice::engineSettingsOf(run.settings)) +

@@ -61,7 +61,7 @@ TEST(PlotCommandTest, BarsOfAFolderStandWhereItsResultsAre) {
   Outcome outcome = runWith({"plot", dir.path(), "-o", "-"});
   ASSERT_EQ(outcome.status, ExitStatus::kDone) << outcome.err;
   EXPECT_EQ(outcome.err, "");
-  EXPECT_NE(outcome.out.find("<title>2d6 +1: 8 trials</title>"),
+  EXPECT_NE(outcome.out.find("<title>2d6e1: 8 trials</title>"),
             std::string::npos);
 
   // The layout of the chart of these counts, to find the columns; beside
@@ -69,7 +69,7 @@ TEST(PlotCommandTest, BarsOfAFolderStandWhereItsResultsAre) {
   study::ResultHistogram results;
   for (std::int64_t result : {3, 7, 7, 5, 7, 3, 12, 7}) results.add(result);
   chart::ChartLayout layout =
-      chart::layOutChart(chartOfResults(results, "2d6 +1: 8 trials"));
+      chart::layOutChart(chartOfResults(results, "2d6e1: 8 trials"));
   chart::testing::Picture picture =
       chart::testing::renderSvgPicture(outcome.out);
   double pixelsPerTrial = (layout.plot.bottom - layout.plot.top) / layout.y.max;
@@ -97,11 +97,11 @@ TEST(PlotCommandTest, AFrequencyTableIsDrawnInItsClasses) {
             "14.000000,1.000000\r\n");
   Outcome outcome = runWith({"plot", dir.path(), "-o", "-"});
   ASSERT_EQ(outcome.status, ExitStatus::kDone) << outcome.err;
-  EXPECT_NE(outcome.out.find("<title>2d6 +1: 5 trials, classes of 3</title>"),
+  EXPECT_NE(outcome.out.find("<title>2d6e1: 5 trials, classes of 3</title>"),
             std::string::npos);
   std::vector<dice::FrequencyLine> lines = {{5, 1}, {8, 1}, {11, 2}, {14, 1}};
   chart::ChartLayout layout = chart::layOutChart(
-      chartOfClasses(lines, 3, 9.6, "2d6 +1: 5 trials, classes of 3"));
+      chartOfClasses(lines, 3, 9.6, "2d6e1: 5 trials, classes of 3"));
   EXPECT_EQ(layout.x.min, 3.5);
   EXPECT_EQ(layout.x.max, 15.5);
   chart::testing::Picture picture =
@@ -144,7 +144,7 @@ TEST(PlotCommandTest, ATableIsDrawnInClassesOnlyOfTheOneWidthThatMakesIt) {
     std::string title;
     std::string message;
   };
-  const std::string kAsData = "3d6 +1 rule: 3 trials";
+  const std::string kAsData = "3d6e1r: 3 trials";
   const Row rows[] = {
       {stat, data,
        "17.000000,1.000000\r\n27.000000,1.000000\r\n37.000000,1.000000\r\n",
@@ -160,7 +160,7 @@ TEST(PlotCommandTest, ATableIsDrawnInClassesOnlyOfTheOneWidthThatMakesIt) {
       {settings + "2.000000\r\n25.000000\r\n35.000000\r\n15.000000\r\n",
        "15.000000\r\n35.000000\r\n",
        "17.000000,1.000000\r\n37.000000,1.000000\r\n",
-       "3d6 +1 rule: 2 trials",
+       "3d6e1r: 2 trials",
        "dicelab: " + table +
            " is the table of data.dat in classes of 4 and of 5 alike: its "
            "width cannot be told; the chart shows data.dat\n"},
@@ -299,7 +299,7 @@ exact::ExactLaw lawOf(exact::Setting setting) {
 TEST(PlotCommandTest, ASettingIsDrawnByItsExactLaw) {
   Outcome outcome = runWith({"plot", "3d6", "--extra", "1", "-o", "-"});
   ASSERT_EQ(outcome.status, ExitStatus::kDone) << outcome.err;
-  EXPECT_NE(outcome.out.find("<title>3d6 +1: exact law, fair dice</title>"),
+  EXPECT_NE(outcome.out.find("<title>3d6e1: exact law, fair dice</title>"),
             std::string::npos);
   exact::ExactLaw law = lawOf({.faces = 6, .dice = 3, .extra = 1});
   chart::DistributionChart expected;

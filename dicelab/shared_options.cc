@@ -56,10 +56,11 @@ void refuseEmptyValuesOf(CLI::App& command) {
 void addSettingOptions(CLI::App& command, SettingOptions* options) {
   command
       .add_option("setting", options->diceAndFaces,
-                  trFormat("Dice and faces, such as 4d6: N from 0 to {}, F "
-                           "from {} to {}",
+                  trFormat("The setting, such as 4d6, 4d6e1 or 4d6e1r: N dice "
+                           "from 0 to {} of F faces from {} to {}, E extra "
+                           "dice (as --extra), r the correction rule",
                            dice::kMaxDice, dice::kMinFaces, dice::kMaxFaces))
-      ->type_name("NdF")
+      ->type_name("NdF[eE][r]")
       ->required();
   addSettingModifiers(command, options);
 }
@@ -67,26 +68,38 @@ void addSettingOptions(CLI::App& command, SettingOptions* options) {
 void addSettingModifiers(CLI::App& command, SettingOptions* options) {
   command
       .add_option("-e,--extra", options->extraDice,
-                  tr("Extra dice for every surviving group, from 0 to F-2; a "
-                     "negative value means one roll without matching"))
-      ->type_name("E")
-      ->capture_default_str();
+                  tr("Extra dice for every surviving group, from 0 to F-2 "
+                     "(default 0); a negative value means one roll without "
+                     "matching. The same as eE in the setting"))
+      ->type_name("E");
   command.add_flag("-r,--rule", options->correctionRule,
-                   tr("The correction rule: without any group on the first "
-                      "roll, the last two dice are made a pair"));
+                   ruleHelp());
+}
+
+std::string ruleHelp() {
+  return tr("The correction rule: when the first roll holds no pair, the "
+            "second lowest die takes the face of the lowest. It acts only "
+            "with no more dice than faces and no negative extra dice. The "
+            "same as r at the end of the setting");
 }
 
 bool resolveSetting(const SettingOptions& options,
-                    dice::EngineSettings* settings, std::string* error) {
+                    dice::EngineSettings* settings, std::string* error,
+                    IdleRule* idle) {
+  if (options.extraDice.empty()) {
+    return parseSetting(options.diceAndFaces, std::nullopt,
+                        options.correctionRule, settings, idle, error);
+  }
   std::int64_t extra = 0;
   if (parseSignedWholeNumber(options.extraDice, &extra) ==
           WholeNumberParse::kOk &&
       extra >= INT32_MIN && extra <= INT32_MAX) {
     return parseSetting(options.diceAndFaces, static_cast<std::int32_t>(extra),
-                        options.correctionRule, settings, error);
+                        options.correctionRule, settings, idle, error);
   }
   // The faces set the upper limit: a faulty setting is told first.
-  if (!parseSetting(options.diceAndFaces, 0, false, settings, error)) {
+  if (!parseSetting(options.diceAndFaces, 0, options.correctionRule, settings,
+                    nullptr, error)) {
     return false;
   }
   *error = trFormat(

@@ -9,26 +9,32 @@
 #include <string>
 
 #include "dice/engine_settings.h"
+#include "dicelab/dice_notation.h"
 #include "dicelab/output_format.h"
 #include "study/face_law.h"
 
 namespace dicelab {
 
 struct SettingOptions {
-  std::string diceAndFaces;
-  std::string extraDice = "0";  // as typed: read by resolveSetting
+  std::string diceAndFaces;  // the notation, "4d6e1r"
+  std::string extraDice;     // as typed, read by resolveSetting; empty: not given
   bool correctionRule = false;
 };
 
-// The positional NdF, --extra and --rule.
+// The positional setting (NdF[eE][r]), --extra and --rule.
 void addSettingOptions(CLI::App& command, SettingOptions* options);
 // --extra and --rule alone, for a command whose positional may be a setting
 // or something else.
 void addSettingModifiers(CLI::App& command, SettingOptions* options);
 // Reads --extra (in the grammar of parseSignedWholeNumber) and checks the
-// setting against the engine's limits (see parseSetting).
+// setting against the engine's limits (see parseSetting, which also says
+// what `*idle` gets; it may be null).
 bool resolveSetting(const SettingOptions& options,
-                    dice::EngineSettings* settings, std::string* error);
+                    dice::EngineSettings* settings, std::string* error,
+                    IdleRule* idle = nullptr);
+
+// The one wording of the correction rule, for every --rule's help.
+std::string ruleHelp();
 
 // --law fair|engine, fair unless given.
 void addLawOption(CLI::App& command, study::FaceLaw* law);

@@ -77,7 +77,8 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
   const std::string name = "dicelab simulate";
   study::SimulationRequest request;
   std::string error;
-  if (!resolveSetting(setting_, &request.settings, &error) ||
+  IdleRule idleRule = IdleRule::kNone;
+  if (!resolveSetting(setting_, &request.settings, &error, &idleRule) ||
       !resolveCount("--trials", trials_, 1, kMaxTrials, &request.trials,
                     &error) ||
       (!seed_.empty() &&
@@ -140,7 +141,7 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
     streams.err << "dicelab: " << trFormat("seed {}", record.seed) << "\n"
                 << std::flush;
   }
-  bool written = writeReport(streams, formatReport(record, format_));
+  bool written = writeReport(streams, formatReport(record, format_, idleRule));
   if (folder && !folder->finish(request.settings, &error)) {
     reportFailure(streams, error);
     written = false;

@@ -7,6 +7,7 @@
 #include "dicelab/dice_notation.h"
 #include "dicelab/number_format.h"
 #include "dicelab/report_line.h"
+#include "dicelab/setting_text.h"
 #include "dicelab/translation.h"
 
 namespace dicelab {
@@ -38,24 +39,8 @@ std::string percentileLines(const study::SampleSummary& summary) {
 
 }  // namespace
 
-std::string describeSetting(const dice::EngineSettings& settings) {
-  std::string dice = fmt::format("{}d{}", settings.diceCount, settings.faces);
-  if (settings.extraDice < 0) {
-    return trFormat("{}, one roll without matching", dice);
-  }
-  std::string extra =
-      settings.extraDice == 0
-          ? std::string(tr("no extra dice"))
-          : trPluralFormat("{} extra die per surviving group",
-                           "{} extra dice per surviving group",
-                           static_cast<unsigned long>(settings.extraDice),
-                           settings.extraDice);
-  return settings.correctionRule
-             ? trFormat("{}, {}, correction rule on", dice, extra)
-             : trFormat("{}, {}, correction rule off", dice, extra);
-}
-
-std::string formatTextReport(const study::SimulationRecord& record) {
+std::string formatTextReport(const study::SimulationRecord& record,
+                             IdleRule idle) {
   const study::SampleSummary& summary = record.summary;
   std::string text;
   if (record.interrupted) {
@@ -63,7 +48,7 @@ std::string formatTextReport(const study::SimulationRecord& record) {
             trFormat("after {} of {} trials; the figures cover those",
                      summary.trials, record.requestedTrials));
   }
-  addReportLine(&text, tr("setting"), describeSetting(record.settings));
+  addReportLine(&text, tr("setting"), describeSetting(record.settings, idle));
   addReportLine(&text, tr("law"), describeLaw(record));
   addReportLine(&text, tr("trials"), std::to_string(summary.trials));
   addReportLine(&text, tr("valid"), std::to_string(summary.valid));
@@ -105,17 +90,15 @@ std::string formatTextReport(const study::SimulationRecord& record) {
   return text;
 }
 
-std::string formatJsonReport(const study::SimulationRecord& record) {
+std::string formatJsonReport(const study::SimulationRecord& record,
+                             IdleRule idle) {
   const study::SampleSummary& summary = record.summary;
   auto optional = [](const auto& value) -> nlohmann::ordered_json {
     if (!value) return nullptr;
     return *value;
   };
   nlohmann::ordered_json report;
-  report["setting"] = {{"dice", record.settings.diceCount},
-                       {"faces", record.settings.faces},
-                       {"extra", record.settings.extraDice},
-                       {"rule", record.settings.correctionRule}};
+  report["setting"] = settingJson(record.settings, idle);
   report["law"] = study::lawName(record.law);
   report["seed"] = record.seed;
   report["trials"] = summary.trials;
@@ -172,16 +155,16 @@ std::string formatCsvReport(const study::SimulationRecord& record) {
 }
 
 std::string formatReport(const study::SimulationRecord& record,
-                         OutputFormat format) {
+                         OutputFormat format, IdleRule idle) {
   switch (format) {
     case OutputFormat::kJson:
-      return formatJsonReport(record);
+      return formatJsonReport(record, idle);
     case OutputFormat::kCsv:
       return formatCsvReport(record);
     case OutputFormat::kText:
       break;
   }
-  return formatTextReport(record);
+  return formatTextReport(record, idle);
 }
 
 }  // namespace dicelab

@@ -8,34 +8,34 @@
 #include <string>
 
 #include "dice/engine_settings.h"
+#include "dicelab/dice_notation.h"
 #include "dicelab/output_format.h"
 #include "study/simulation.h"
 
 namespace dicelab {
 
-// "4d6, 1 extra die per surviving group, correction rule off", in the
-// user's language; every report names its setting so.
-std::string describeSetting(const dice::EngineSettings& settings);
-
 // Text: one "label  value" line per figure, the setting and law first, the
 // seed, the elapsed time and the rate last; an interrupted run says so on
 // its first line.
-std::string formatTextReport(const study::SimulationRecord& record);
+// `idle` tells why a correction rule asked for was not applied.
+std::string formatTextReport(const study::SimulationRecord& record,
+                             IdleRule idle = IdleRule::kNone);
 
 // One JSON object on one line: law, seed, trials, requested_trials,
 // interrupted, valid, failed, p_fail, p_fail_stderr, mean, mean_stderr,
 // mean_ci95 ([low, high]), sd, min, max, percentiles (keyed "1" ... "99"),
 // distribution ([result, count] pairs, ascending), setting (dice, faces,
-// extra, rule), threads, elapsed_seconds, trials_per_second. A figure the
+// extra, rule and name, the notation), threads, elapsed_seconds, trials_per_second. A figure the
 // sample cannot give is null.
-std::string formatJsonReport(const study::SimulationRecord& record);
+std::string formatJsonReport(const study::SimulationRecord& record,
+                             IdleRule idle = IdleRule::kNone);
 
 // "result,count,probability,at_least" and one row per result that occurred,
 // ascending; probability and at_least are shares of the valid trials.
 std::string formatCsvReport(const study::SimulationRecord& record);
 
 std::string formatReport(const study::SimulationRecord& record,
-                         OutputFormat format);
+                         OutputFormat format, IdleRule idle = IdleRule::kNone);
 
 }  // namespace dicelab
 

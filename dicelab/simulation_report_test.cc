@@ -26,7 +26,7 @@ study::SimulationRecord smallRecord() {
 TEST(SimulationReportTest, TextForAPerson) {
   EXPECT_EQ(formatTextReport(smallRecord()),
             "interrupted      after 12 of 20 trials; the figures cover those\n"
-            "setting          4d6, 1 extra die per surviving group, correction rule off\n"
+            "setting          4d6e1: 1 extra die per surviving group, correction rule off\n"
             "law              engine (dicetrial's generator seeded with 5)\n"
             "trials           12\n"
             "valid            10\n"
@@ -66,7 +66,7 @@ TEST(SimulationReportTest, JsonAndCsvForPrograms) {
             nlohmann::json::parse("[[1,1],[2,2],[3,3],[4,4]]"));
   EXPECT_EQ(json["setting"],
             nlohmann::json::parse(
-                R"({"dice":4,"faces":6,"extra":1,"rule":false})"));
+                R"({"name":"4d6e1","dice":4,"faces":6,"extra":1,"rule":false})"));
 
   EXPECT_EQ(formatCsvReport(record),
             "result,count,probability,at_least\n"

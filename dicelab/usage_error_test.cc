@@ -47,7 +47,7 @@ const UsageErrorRow kUsageErrors[] = {
      "dicelab simulate: --threads must be a whole number from 1 to 1024, not "
      "'0'"},
     {{"simulate", "4x6"},
-     "dicelab simulate: '4x6' is not a setting of the form NdF, such as 4d6"},
+     "dicelab simulate: '4x6' is not a setting such as 4d6, 4d6e1 or 4d6e1r"},
     {{"simulate", "10001d6"},
      "dicelab simulate: the number of dice must be from 0 to 10000, not 10001"},
     {{"simulate", "4d101"},

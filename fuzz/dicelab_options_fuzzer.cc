@@ -99,8 +99,8 @@ void checkSetting(const std::string& text) {
   for (int asExtra = 0; asExtra < 2; ++asExtra) {
     SettingOptions options;
     options.diceAndFaces = asExtra ? "4d6" : text;
-    options.extraDice = asExtra ? text : "1";
-    options.correctionRule = true;
+    options.extraDice = asExtra ? text : "";
+    options.correctionRule = asExtra != 0;
     dice::EngineSettings settings;
     std::string error;
     if (resolveSetting(options, &settings, &error)) {

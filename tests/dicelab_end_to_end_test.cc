@@ -188,7 +188,7 @@ TEST(DicelabEndToEndTest, TextReportAndFailedOutputs) {
   TempDir dir;
   ProcessResult text = runDicelab(dir, {"simulate", "2d6", "-t", "1000", "-s", "3"});
   EXPECT_EQ(text.exitStatus, 0);
-  EXPECT_TRUE(text.output.starts_with("setting          2d6, no extra dice"));
+  EXPECT_TRUE(text.output.starts_with("setting          2d6: no extra dice"));
   EXPECT_NE(text.output.find("\nseed             3\n"), std::string::npos);
 
   // A drawn seed is told on standard error when CSV has no room for it.

@@ -62,10 +62,10 @@ const Environment kEnglishEnvironments[] = {
 
 TEST(DicelabLanguageTest, MessagesFollowTheLocaleVariables) {
   const std::string japanese =
-      "dicelab simulate: '4x6' は 4d6 のような NdF 形式の設定ではありません\n"
+      "dicelab simulate: '4x6' は 4d6、4d6e1、4d6e1r のような設定ではありません\n"
       "使い方は 'dicelab simulate --help' で表示されます。\n";
   const std::string english =
-      "dicelab simulate: '4x6' is not a setting of the form NdF, such as 4d6\n"
+      "dicelab simulate: '4x6' is not a setting such as 4d6, 4d6e1 or 4d6e1r\n"
       "Run 'dicelab simulate --help' for the usage.\n";
   for (const Environment& environment : kJapaneseEnvironments) {
     Outcome run = runDicelab(environment, {"simulate", "4x6"});
@@ -91,8 +91,9 @@ TEST(DicelabLanguageTest, HelpHeadingsAndDescriptionsAreTranslated) {
   EXPECT_EQ(help[3], "引数:");
   // The descriptions start at the same column, whatever the label's bytes.
   EXPECT_EQ(help[4],
-            "  setting NdF 必須            ダイスの個数と面数 (4d6 など): N は "
-            "0 から 10000、F は 2 から 100");
+            "  setting NdF[eE][r] 必須     設定 (4d6、4d6e1、4d6e1r など): N "
+            "はダイス数 0 から 10000、F は面数 2 から 100、E は追加ダイス "
+            "(--extra と同じ)、r はダイス修正ルール");
   EXPECT_NE(japanese.out.find("  -h,--help                   "
                               "このヘルプを表示して終了する\n"),
             std::string::npos);

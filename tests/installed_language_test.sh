@@ -13,7 +13,7 @@ mv "$work/first" "$work/moved"
 status=0
 message=$(env -i LANG=ja_JP.UTF-8 "$work/moved/bin/dicelab" simulate 4x6 2>&1) ||
   status=$?
-expected="dicelab simulate: '4x6' は 4d6 のような NdF 形式の設定ではありません
+expected="dicelab simulate: '4x6' は 4d6、4d6e1、4d6e1r のような設定ではありません
 使い方は 'dicelab simulate --help' で表示されます。"
 if [ "$status" -ne 2 ] || [ "$message" != "$expected" ]; then
   printf 'status %s, message:\n%s\n' "$status" "$message" >&2
