@@ -10,13 +10,31 @@ constexpr auto kObserverPeriod = std::chrono::milliseconds(100);
 
 }  // namespace
 
+namespace {
+
+std::uint64_t endOfPlan(const BlockRunPlan& plan) {
+  return plan.endBlock.value_or((plan.trials + kBlockTrials - 1) /
+                                kBlockTrials);
+}
+
+// Blocks number at most 10^15 / kBlockTrials: the product cannot overflow.
+std::uint64_t trialsBefore(std::uint64_t block, std::uint64_t trials) {
+  return std::min(block * kBlockTrials, trials);
+}
+
+}  // namespace
+
 BlockSchedule::BlockSchedule(const BlockRunPlan& plan,
                              const std::atomic<bool>& stop)
     : plan_(plan),
       stop_(stop),
-      blockCount_((plan.trials + kBlockTrials - 1) / kBlockTrials),
+      endBlock_(endOfPlan(plan)),
+      planTrials_(trialsBefore(endBlock_, plan.trials) -
+                  trialsBefore(plan.firstBlock, plan.trials)),
       // Enough blocks in hand that a thread seldom waits for a slower one.
-      slots_(static_cast<std::size_t>(3 * std::max(plan.threads, 1) + 1)) {}
+      slots_(static_cast<std::size_t>(3 * std::max(plan.threads, 1) + 1)),
+      handedOut_(plan.firstBlock),
+      collected_(plan.firstBlock) {}
 
 std::uint64_t BlockSchedule::trialsOfBlock(std::uint64_t index) const {
   return std::min(kBlockTrials, plan_.trials - index * kBlockTrials);
@@ -25,11 +43,11 @@ std::uint64_t BlockSchedule::trialsOfBlock(std::uint64_t index) const {
 BlockJob* BlockSchedule::nextJob() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] {
-    return closing_ || handedOut_ >= blockCount_ ||
+    return closing_ || handedOut_ >= endBlock_ ||
            stop_.load(std::memory_order_relaxed) ||
            handedOut_ < collected_ + slots_.size();
   });
-  if (closing_ || handedOut_ >= blockCount_ ||
+  if (closing_ || handedOut_ >= endBlock_ ||
       stop_.load(std::memory_order_relaxed)) {
     return nullptr;
   }
@@ -59,7 +77,7 @@ BlockRunOutcome BlockSchedule::collect(BlockConsumer& consumer,
   BlockRunOutcome outcome;
   auto lastReport = std::chrono::steady_clock::now();
   std::unique_lock lock(mutex_);
-  while (collected_ < blockCount_ && !failure_) {
+  while (collected_ < endBlock_ && !failure_) {
     Slot& slot = slotOf(collected_);
     if (slot.state == SlotState::kFinished) {
       // The slot stays out of the workers' reach until collected_ moves on.
@@ -85,13 +103,13 @@ BlockRunOutcome BlockSchedule::collect(BlockConsumer& consumer,
       lastReport = now;
       lock.unlock();
       observer->trialsPlayed(played_.load(std::memory_order_relaxed),
-                             plan_.trials);
+                             planTrials_);
       lock.lock();
     }
   }
   closing_ = true;
   changed_.notify_all();
-  outcome.stopped = outcome.trials < plan_.trials;
+  outcome.stopped = outcome.trials < planTrials_;
   return outcome;
 }
 

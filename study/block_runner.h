@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -71,13 +72,18 @@ class RunObserver {
 };
 
 struct BlockRunPlan {
-  std::uint64_t trials = 0;
+  std::uint64_t trials = 0;  // of the whole run
   int threads = 1;
   bool record = false;  // keep each block's valid results in trial order
+  // Plays blocks firstBlock up to (not including) endBlock alone, or to the
+  // last block when endBlock is empty. REQUIRES: firstBlock <= endBlock <=
+  // the run's blocks.
+  std::uint64_t firstBlock = 0;
+  std::optional<std::uint64_t> endBlock = std::nullopt;
 };
 
 struct BlockRunOutcome {
-  std::uint64_t trials = 0;  // taken: all of the plan's unless stopped
+  std::uint64_t trials = 0;  // taken: all of the plan's blocks unless stopped
   bool stopped = false;
   int threads = 0;  // that played: fewer than planned when some could not start
 };
@@ -113,7 +119,8 @@ class BlockSchedule {
 
   const BlockRunPlan plan_;
   const std::atomic<bool>& stop_;
-  const std::uint64_t blockCount_;
+  const std::uint64_t endBlock_;
+  const std::uint64_t planTrials_;  // in the plan's blocks
   std::atomic<std::uint64_t> played_{0};
   std::mutex mutex_;
   std::condition_variable changed_;

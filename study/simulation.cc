@@ -68,9 +68,12 @@ SimulationRecord runSimulation(const SimulationRequest& request,
   record.law = request.law;
   record.seed = request.seed;
   record.requestedTrials = request.trials;
+  record.shard = request.shard;
   record.threads = request.law == FaceLaw::kEngine ? 1 : request.threads;
 
-  BlockRunPlan plan{request.trials, record.threads, sink != nullptr};
+  const BlockSpan blocks = blocksOfShard(request.trials, request.shard);
+  BlockRunPlan plan{request.trials, record.threads, sink != nullptr,
+                    blocks.first, blocks.end};
   Gatherer gatherer(&record.validResults, sink);
   auto start = std::chrono::steady_clock::now();
   BlockRunOutcome outcome;

@@ -12,6 +12,7 @@
 #include "study/block_runner.h"
 #include "study/face_law.h"
 #include "study/result_histogram.h"
+#include "study/run_shard.h"
 #include "study/sample_summary.h"
 
 namespace study {
@@ -21,7 +22,9 @@ struct SimulationRecord {
   dice::EngineSettings settings;
   FaceLaw law = FaceLaw::kFair;
   std::uint64_t seed = 0;
-  std::uint64_t requestedTrials = 0;
+  std::uint64_t requestedTrials = 0;  // of the whole run
+  // The share of the run's blocks played; the figures cover it alone.
+  Shard shard{};
   bool interrupted = false;  // the figures cover the first summary.trials
   int threads = 1;  // that played: fewer than asked when some could not start
   double elapsedSeconds = 0;
@@ -38,6 +41,9 @@ struct SimulationRequest {
   std::uint64_t seed = 0;
   std::uint64_t trials = 0;
   int threads = 1;  // REQUIRES: 1 for FaceLaw::kEngine
+  // Plays this share of the run alone. REQUIRES: the whole run for
+  // FaceLaw::kEngine, and a run that records no valid results in order.
+  Shard shard{};
 };
 
 // Receives the results of the valid trials in trial order, in pieces, on the
