@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "chart/svg_chart.h"
+#include "dicelab/dice_notation.h"
+#include "dicelab/result_chart.h"
 #include "dicelab/translation.h"
 
 namespace dicelab {
@@ -25,6 +27,18 @@ bool writeChart(const chart::DistributionChart& chart, const std::string& path,
   reportFailure(streams,
                 trFormat("could not write the chart to {}{}", path, reason));
   return false;
+}
+
+bool plotSimulationResults(const study::SimulationRecord& record,
+                           const std::string& path, ProgramStreams& streams) {
+  if (record.validResults.empty()) {
+    reportFailure(streams, trFormat("no valid trial to draw in {}", path));
+    return false;
+  }
+  std::string title = settingName(record.settings) + ": " +
+                      std::to_string(record.summary.trials) + " trials, " +
+                      study::lawDice(record.law);
+  return writeChart(chartOfResults(record.validResults, title), path, streams);
 }
 
 }  // namespace dicelab

@@ -6,6 +6,7 @@
 
 #include "chart/distribution_chart.h"
 #include "dicelab/program_streams.h"
+#include "study/simulation.h"
 
 namespace dicelab {
 
@@ -14,6 +15,12 @@ namespace dicelab {
 // file could not be written and returns false.
 bool writeChart(const chart::DistributionChart& chart, const std::string& path,
                 ProgramStreams& streams);
+
+// The chart of the valid results of a simulation (simulate's and merge's
+// --plot) into `path`; false, said on `streams.err`, when there is none or
+// the file cannot be written.
+bool plotSimulationResults(const study::SimulationRecord& record,
+                           const std::string& path, ProgramStreams& streams);
 
 }  // namespace dicelab
 

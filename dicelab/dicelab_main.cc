@@ -11,6 +11,7 @@
 #include "dicelab/command.h"
 #include "dicelab/command_line_words.h"
 #include "dicelab/exact_command.h"
+#include "dicelab/merge_command.h"
 #include "dicelab/plot_command.h"
 #include "dicelab/shared_options.h"
 #include "dicelab/simulate_command.h"
@@ -40,6 +41,10 @@ const Subcommand kSubcommands[] = {
      trLater("Play a batch of trials of a setting on every core and report "
              "the figures with their standard errors"),
      &makeCommand<SimulateCommand>},
+    {"merge",
+     trLater("Report a run from the partial results of its shares, played "
+             "apart (simulate --shard K/N --format state)"),
+     &makeCommand<MergeCommand>},
     {"exact",
      trLater("Compute the exact probability of every result of a setting, "
              "the chance of the capacity error, the mean, sd and percentiles"),

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <vector>
 
 #include "dicelab/dice_notation.h"
 #include "dicelab/translation.h"
@@ -123,20 +124,27 @@ void addLawOption(CLI::App& command, study::FaceLaw* law) {
       ->check(CLI::IsMember({"fair", "engine"}).description(""));
 }
 
-void addFormatOption(CLI::App& command, OutputFormat* format) {
+void addFormatOption(CLI::App& command, OutputFormat* format, bool* state) {
+  const bool withState = state != nullptr;
+  std::vector<std::string> names = {"text", "json", "csv"};
+  if (withState) names.push_back("state");
   command
       .add_option_function<std::string>(
           "-f,--format",
-          [format](const std::string& name) {
+          [format, state](const std::string& name) {
             *format = name == "json"  ? OutputFormat::kJson
                       : name == "csv" ? OutputFormat::kCsv
                                       : OutputFormat::kText;
+            if (state != nullptr) *state = name == "state";
           },
-          tr("text: a report for a person; json: one object; csv: the "
-             "distribution"))
-      ->type_name("text|json|csv")
+          withState ? tr("text: a report for a person; json: one object; "
+                         "csv: the distribution; state: a share's partial "
+                         "result, for dicelab merge")
+                    : tr("text: a report for a person; json: one object; csv: "
+                         "the distribution"))
+      ->type_name(withState ? "text|json|csv|state" : "text|json|csv")
       ->check(valueGiven())
-      ->check(CLI::IsMember({"text", "json", "csv"}).description(""));
+      ->check(CLI::IsMember(names).description(""));
 }
 
 void addPlotOption(CLI::App& command, std::string* file) {

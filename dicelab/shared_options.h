@@ -39,8 +39,10 @@ std::string ruleHelp();
 // --law fair|engine, fair unless given.
 void addLawOption(CLI::App& command, study::FaceLaw* law);
 
-// --format text|json|csv, text unless given.
-void addFormatOption(CLI::App& command, OutputFormat* format);
+// --format text|json|csv, text unless given. With `state`, also --format
+// state, which sets *state (simulate's partial result of a share).
+void addFormatOption(CLI::App& command, OutputFormat* format,
+                     bool* state = nullptr);
 
 // --plot FILE.svg: also draw the distribution as a chart in that file.
 void addPlotOption(CLI::App& command, std::string* file);

@@ -9,9 +9,11 @@
 #include "dicelab/progress_line.h"
 #include "dicelab/result_chart.h"
 #include "dicelab/run_folder_output.h"
+#include "dicelab/run_state.h"
 #include "dicelab/simulation_report.h"
 #include "dicelab/translation.h"
 #include "study/run_resources.h"
+#include "study/run_shard.h"
 #include "study/simulation.h"
 
 namespace dicelab {
@@ -23,22 +25,25 @@ constexpr int kMaxThreads = 1024;
 // A run shorter than this shows no progress line at all.
 constexpr auto kProgressDelay = std::chrono::milliseconds(500);
 
-}  // namespace
-
-namespace {
-
-// The chart of the valid results of `record`; false, said on `streams.err`,
-// when there is none or the file cannot be written.
-bool plotResults(const study::SimulationRecord& record, const std::string& file,
-                 ProgramStreams& streams) {
-  if (record.validResults.empty()) {
-    reportFailure(streams, trFormat("no valid trial to draw in {}", file));
+// Reads K/N of --shard into `shard`.
+bool resolveShard(const std::string& text, study::Shard* shard,
+                  std::string* error) {
+  const auto slash = text.find('/');
+  std::uint64_t index = 0;
+  std::uint64_t count = 0;
+  std::string ignored;
+  if (slash == std::string::npos ||
+      !resolveCount("--shard", text.substr(slash + 1), 1, study::kMaxShards,
+                    &count, &ignored) ||
+      !resolveCount("--shard", text.substr(0, slash), 1, count, &index,
+                    &ignored)) {
+    *error = trFormat(
+        "--shard takes K/N, the K-th of N shares (1 <= K <= N <= {}), not {}",
+        study::kMaxShards, text);
     return false;
   }
-  std::string title = settingName(record.settings) + ": " +
-                      std::to_string(record.summary.trials) + " trials, " +
-                      study::lawDice(record.law);
-  return writeChart(chartOfResults(record.validResults, title), file, streams);
+  *shard = {index, count};
+  return true;
 }
 
 }  // namespace
@@ -64,7 +69,12 @@ SimulateCommand::SimulateCommand(CLI::App& command) : command_(&command) {
                       "given"))
       ->type_name("K");
   addLawOption(*command_, &law_);
-  addFormatOption(*command_, &format_);
+  addFormatOption(*command_, &format_, &state_);
+  command_
+      ->add_option("--shard", shard_,
+                   tr("Play only the K-th of N shares of the run's blocks, "
+                      "for dicelab merge (with --format state and --seed)"))
+      ->type_name("K/N");
   command_
       ->add_option("-d,--data-dir", dataDir_,
                    tr("Also write data.dat and stat.dat, as dicetrial does, "
@@ -109,6 +119,27 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
                         "report"));
     return ExitStatus::kUsageError;
   }
+  if (!shard_.empty()) {
+    std::string refusal;
+    if (!resolveShard(shard_, &request.shard, &error)) {
+      refusal = error;
+    } else if (law_ == study::FaceLaw::kEngine) {
+      refusal = tr("--law engine plays one stream on one thread: it cannot "
+                   "be split with --shard");
+    } else if (!state_) {
+      refusal = tr("--shard writes a share's partial result: add --format "
+                   "state, and give the files to dicelab merge");
+    } else if (seed_.empty()) {
+      refusal = tr("--shard needs --seed: every share must play the same run");
+    } else if (!dataDir_.empty()) {
+      refusal = tr("--data-dir takes the whole run in order: leave out "
+                   "--shard");
+    }
+    if (!refusal.empty()) {
+      reportUsageError(streams, name, refusal);
+      return ExitStatus::kUsageError;
+    }
+  }
   bool seedDrawn = seed_.empty();
   if (seedDrawn) request.seed = study::freshSeed(law_);
 
@@ -141,12 +172,14 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
     streams.err << "dicelab: " << trFormat("seed {}", record.seed) << "\n"
                 << std::flush;
   }
-  bool written = writeReport(streams, formatReport(record, format_, idleRule));
+  bool written = writeReport(
+      streams, state_ ? formatRunState(record, idleRule)
+                      : formatReport(record, format_, idleRule));
   if (folder && !folder->finish(request.settings, &error)) {
     reportFailure(streams, error);
     written = false;
   }
-  if (!plotFile_.empty() && !plotResults(record, plotFile_, streams)) {
+  if (!plotFile_.empty() && !plotSimulationResults(record, plotFile_, streams)) {
     written = false;
   }
   // A lost result weighs more than the interruption.

@@ -34,6 +34,8 @@ class SimulateCommand : public Command {
   std::string threads_;
   std::string dataDir_;
   std::string plotFile_;
+  std::string shard_;
+  bool state_ = false;  // --format state
 };
 
 }  // namespace dicelab

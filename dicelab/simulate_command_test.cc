@@ -24,7 +24,8 @@ TEST(SimulateCommandTest, HelpNamesEveryCommandAndOption) {
   Outcome help = runWith({"--help"});
   EXPECT_EQ(help.status, ExitStatus::kDone);
   EXPECT_EQ(help.err, "");
-  for (const char* command : {"simulate", "exact", "plot", "check", "sweep"}) {
+  for (const char* command :
+       {"simulate", "merge", "exact", "plot", "check", "sweep"}) {
     EXPECT_TRUE(hasLineStarting(help.out, std::string("  ") + command + " "))
         << command << "\n" << help.out;
   }
@@ -32,7 +33,8 @@ TEST(SimulateCommandTest, HelpNamesEveryCommandAndOption) {
   EXPECT_EQ(simulate.status, ExitStatus::kDone);
   EXPECT_TRUE(hasLineStarting(simulate.out, "Usage: dicelab simulate "));
   for (const char* option : {"-t,--trials", "-s,--seed", "-j,--threads",
-                             "-l,--law", "-d,--data-dir", "-e,--extra"}) {
+                             "-l,--law", "-d,--data-dir", "-e,--extra",
+                             "--shard"}) {
     EXPECT_TRUE(hasLineStarting(simulate.out, std::string("  ") + option))
         << option;
   }

@@ -20,7 +20,7 @@ const UsageErrorRow kUsageErrors[] = {
     {{}, "dicelab: A subcommand is required"},
     {{"roll", "4d6"},
      "dicelab: 'roll' is not a dicelab command; the commands are: simulate, "
-     "exact, plot, check, sweep"},
+     "merge, exact, plot, check, sweep"},
     // Words CLI11 would say itself, said by dicelab.
     {{"simulate"}, "dicelab simulate: setting is required"},
     {{"simulate", "4d6", "7"}, "dicelab simulate: not expected: 7"},
@@ -30,7 +30,11 @@ const UsageErrorRow kUsageErrors[] = {
     {{"simulate", "4d6", "--law", "loaded"},
      "dicelab simulate: --law must be one of fair, engine, not 'loaded'"},
     {{"simulate", "4d6", "--format", "xml"},
-     "dicelab simulate: --format must be one of text, json, csv, not 'xml'"},
+     "dicelab simulate: --format must be one of text, json, csv, state, not "
+     "'xml'"},
+    {{"merge"}, "dicelab merge: PART is required"},
+    {{"merge", "part-1", "--format", "state"},
+     "dicelab merge: --format must be one of text, json, csv, not 'state'"},
     {{"exact"}, "dicelab exact: setting is required"},
     {{"exact", "2d6", "--tail", "x"},
      "dicelab exact: --tail takes a number, not 'x'"},
