@@ -542,4 +542,59 @@ TEST(DicelabEndToEndTest, EndingSignalsStopARunAsCtrlCDoes) {
   }
 }
 
+// The text report without its time, the JSON report without what time and
+// the threads change.
+std::string timeless(const std::string& report) {
+  if (report.rfind("{", 0) == 0) {
+    nlohmann::json json = nlohmann::json::parse(report);
+    for (const char* key : {"threads", "elapsed_seconds", "trials_per_second"})
+      json.erase(key);
+    return json.dump();
+  }
+  std::string kept;
+  std::size_t start = 0;
+  while (start < report.size()) {
+    std::size_t end = report.find('\n', start);
+    std::string line = report.substr(start, end - start);
+    if (line.rfind("elapsed", 0) != 0) kept += line + "\n";
+    start = end + 1;
+  }
+  return kept;
+}
+
+TEST(DicelabEndToEndTest, SharesPlayedByGnuParallelMergeIntoTheWholeRun) {
+  TempDir dir;
+  const std::vector<std::string> run = {"simulate", "4d6",     "--extra",
+                                        "1",        "--trials", "60000",
+                                        "--seed",   "20261214"};
+  ProcessOptions options;
+  options.workDir = dir.path();
+  options.stderrFile = dir.file("parallel-stderr.txt");
+  // parallel is a script, which the runner cannot start from its open file:
+  // a shell starts it. --will-cite: parallel never asks; its command line
+  // goes through a shell, which takes the quoted '>'.
+  options.arguments = {"-c",          "exec \"$0\" \"$@\"", PARALLEL_PATH,
+                       "--will-cite", "--halt",           "now,fail=1",
+                       DICELAB_PATH};
+  options.arguments.insert(options.arguments.end(), run.begin(), run.end());
+  for (const char* argument :
+       {"--shard", "{}/4", "--format", "state", ">", "part-{}", ":::", "1",
+        "2", "3", "4"}) {
+    options.arguments.push_back(argument);
+  }
+  ProcessResult played = runProgram("/bin/sh", options);
+  ASSERT_EQ(played.exitStatus, 0) << dir.read("parallel-stderr.txt");
+  for (const char* format : {"text", "json"}) {
+    std::vector<std::string> whole = run;
+    whole.insert(whole.end(), {"--format", format});
+    ProcessResult single = runDicelab(dir, whole);
+    ProcessResult merged =
+        runDicelab(dir, {"merge", "part-4", "part-2", "part-3", "part-1",
+                         "--format", format});
+    ASSERT_EQ(merged.exitStatus, 0) << dir.read("stderr.txt");
+    EXPECT_EQ(timeless(merged.output), timeless(single.output)) << format;
+    EXPECT_NE(merged.output.find("60000"), std::string::npos);
+  }
+}
+
 }  // namespace
