@@ -1,6 +1,11 @@
 #include "dicelab/sweep_command.h"
 
+#include <chrono>
+#include <optional>
+
 #include "dicelab/interrupt.h"
+#include "dicelab/number_format.h"
+#include "dicelab/progress_line.h"
 #include "dicelab/shared_options.h"
 #include "dicelab/sweep_table.h"
 #include "dicelab/translation.h"
@@ -12,6 +17,45 @@ namespace dicelab {
 namespace {
 
 constexpr std::uint64_t kMaxTrials = 1000000000000;  // 10^12 per row
+constexpr auto kProgressDelay = std::chrono::milliseconds(500);
+constexpr double kAnnouncedSeconds = 2.0;
+
+// Tells how long a sweep will take, and shows its progress on a terminal.
+class SweepProgress : public study::SweepObserver {
+ public:
+  SweepProgress(ProgramStreams& streams, std::size_t settings)
+      : streams_(streams), settings_(settings) {
+    if (streams.errTerminalWidth > 0) {
+      line_.emplace(streams.err, streams.errTerminalWidth, kProgressDelay);
+    }
+  }
+  void judged(double fraction) override {
+    if (line_) line_->fractionDone(fraction, tr("judging the settings"));
+  }
+  void planned(double seconds) override {
+    // Never a silent wait: a long sweep is announced.
+    if (seconds < kAnnouncedSeconds) return;
+    erase();
+    streams_.err << "dicelab: "
+                 << trPluralFormat("sweeping {} setting, about {} s",
+                                   "sweeping {} settings, about {} s",
+                                   static_cast<unsigned long>(settings_),
+                                   settings_, formatSignificant(seconds, 2))
+                 << "\n"
+                 << std::flush;
+  }
+  void computed(double fraction) override {
+    if (line_) line_->fractionDone(fraction, tr("sweep"));
+  }
+  void erase() {
+    if (line_) line_->erase();
+  }
+
+ private:
+  ProgramStreams& streams_;
+  std::size_t settings_;
+  std::optional<ProgressLine> line_;
+};
 
 }  // namespace
 
@@ -77,7 +121,12 @@ ExitStatus SweepCommand::run(ProgramStreams& streams) {
   request.threads = study::availableCores();
 
   const std::atomic<bool>& interrupted = catchInterrupt();
-  study::SweepTable table = study::computeSweep(request, interrupted);
+  SweepProgress progress(
+      streams, static_cast<std::size_t>(request.dice.last - request.dice.first + 1) *
+                   static_cast<std::size_t>(request.extra.last -
+                                            request.extra.first + 1));
+  study::SweepTable table = study::computeSweep(request, interrupted, &progress);
+  progress.erase();
   releaseInterrupt();
 
   // CSV has no room for the seed; a drawn one is told apart so that the

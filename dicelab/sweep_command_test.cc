@@ -29,7 +29,10 @@ TEST(SweepCommandTest, ExactRowsGiveTheRationalMeans) {
   CommandOutcome on = runDicelabWith({"sweep", "--faces", "6", "--dice", "2", "--rule",
                         "--format", "csv", "--seed", "1"});
   EXPECT_EQ(on.out.substr(0, on.out.find('\n')),
-            "faces,dice,extra,rule,law,method,mean,sd,median,p_fail,rho");
+            "faces,dice,extra,rule,law,method,mean,sd,median,p_fail,rho,"
+            "mean_se,p_fail_se,p_fail_upper,most_fail");
+  // An exact row keeps every column, its estimates' empty.
+  EXPECT_EQ(on.out.substr(on.out.size() - 6), ",,,,0\n");
   std::string row = on.out.substr(on.out.find('\n') + 1);
   EXPECT_EQ(row.substr(0, 25), "6,2,0,1,fair,exact,13.455") << row;
   EXPECT_NEAR(std::stod(row.substr(19)), 1211.0 / 90, 1e-12);
@@ -63,7 +66,7 @@ TEST(SweepCommandTest, EveryRowHasTheFiguresOfItsMethod) {
     while (std::getline(lines, line)) {
       ++rows;
       std::vector<std::string> cells = cellsOf(line);
-      ASSERT_EQ(cells.size(), 11u) << line;
+      ASSERT_EQ(cells.size(), 15u) << line;
       EXPECT_EQ(cells[4], law);
       const std::string setting = cells[1] + "d6";
       const std::string& method = cells[5];
@@ -87,8 +90,28 @@ TEST(SweepCommandTest, EveryRowHasTheFiguresOfItsMethod) {
       nlohmann::json figures = nlohmann::json::parse(single.out);
       double mean = figures["mean"];
       EXPECT_NEAR(std::stod(cells[6]), mean, 1e-9 * mean) << line;
-      EXPECT_NEAR(std::stod(cells[9]), figures["p_fail"].get<double>(), 1e-12)
+      double pFail = figures["p_fail"];
+      EXPECT_NEAR(std::stod(cells[9]), pFail, 1e-12) << line;
+      EXPECT_EQ(cells[14], pFail > 0.5 ? "1" : "0") << line;
+      if (method == "exact") {
+        // Nothing to estimate: no standard error and no bound.
+        EXPECT_EQ(cells[11] + cells[12] + cells[13], "") << line;
+        continue;
+      }
+      EXPECT_NEAR(std::stod(cells[11]), figures["mean_stderr"].get<double>(),
+                  1e-12)
           << line;
+      if (pFail > 0) {
+        EXPECT_NEAR(std::stod(cells[12]),
+                    figures["p_fail_stderr"].get<double>(), 1e-15)
+            << line;
+        EXPECT_EQ(cells[13], "") << line;
+      } else {
+        // No failure in 3000 trials: below 1 - 0.05^(1/3000) with 95%
+        // confidence, close to the rule of three's 3 / 3000.
+        EXPECT_EQ(cells[12], "") << line;
+        EXPECT_NEAR(std::stod(cells[13]), 0.000998, 1e-6) << line;
+      }
     }
     EXPECT_EQ(rows, 6) << law;
   }
@@ -100,11 +123,42 @@ TEST(SweepCommandTest, TextTableAndADrawnSeedForCsv) {
   EXPECT_EQ(text.out,
             "d6, 0..1 dice, -1..0 extra dice, correction rule off, fair dice\n"
             "simulated rows: 1000 trials each, seed 5\n"
-            "faces  dice  extra  rule  law   method      mean      sd  median  p_fail  rho\n"
+            "faces  dice  extra  rule  law   method      mean      sd  median  p_fail  rho  note\n"
             "    6     0     -1     0  fair  exact          0       0       0       0    0\n"
             "    6     0      0     0  fair  exact          0       0       0       0    0\n"
             "    6     1     -1     0  fair  exact   3.500000  1.7078       4       0    0\n"
             "    6     1      0     0  fair  exact   3.500000  1.7078       4       0    0\n");
+  // Simulated rows: no failure seen (12d6, 2 extra dice), and most trials
+  // failing (4d6, 3 extra dice, past critical).
+  const std::string kHeading =
+      "simulated rows: 1000 trials each, seed 5\n"
+      "± one standard error; < the exact 95% upper bound on P(fail) where no "
+      "trial failed\n";
+  struct Row {
+    const char* dice;
+    const char* extra;
+    std::string lines;
+  };
+  const Row rows[] = {
+      {"12", "2",
+       "faces  dice  extra  rule  law   method             mean      sd  "
+       "median    p_fail      rho  note\n"
+       "    6    12      2     0  fair  simulation  505.3 ± 9.9  312.56     "
+       "423  < 0.0030  0.84705\n"},
+      {"4", "3",
+       "faces  dice  extra  rule  law   method            mean      sd  "
+       "median         p_fail     rho  note\n"
+       "    6     4      3     0  fair  simulation  36.7 ± 2.6  53.219      "
+       "15  0.582 ± 0.016  1.2659  most trials fail\n"},
+  };
+  for (const Row& row : rows) {
+    CommandOutcome simulated =
+        runDicelabWith({"sweep", "--faces", "6", "--dice", row.dice, "--extra",
+                        row.extra, "--seed", "5", "--trials", "1e3"});
+    std::string out = simulated.out;
+    ASSERT_NE(out.find('\n'), std::string::npos);
+    EXPECT_EQ(out.substr(out.find('\n') + 1), kHeading + row.lines);
+  }
   CommandOutcome csv = runDicelabWith({"sweep", "--faces", "6", "--dice", "1", "--format", "csv"});
   EXPECT_EQ(csv.err.substr(0, 14), "dicelab: seed ");
 }

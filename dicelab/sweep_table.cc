@@ -43,14 +43,23 @@ std::vector<std::string> rowCells(const study::SweepRow& row, study::FaceLaw law
           figure(row.sd, 5),
           row.median ? std::to_string(*row.median) : std::string(),
           figure(row.pFail, 3),
-          figure(row.rho, 5)};
+          figure(row.rho, 5),
+          figure(row.meanStderr, 2),
+          figure(row.pFailStderr, 2),
+          figure(row.pFailUpper, 2),
+          row.mostFail ? "1" : "0"};
 }
 
 const std::vector<std::string> kColumns = {
-    "faces", "dice", "extra", "rule", "law", "method",
-    "mean",  "sd",   "median", "p_fail", "rho"};
+    "faces",  "dice", "extra",   "rule",      "law",
+    "method", "mean", "sd",      "median",    "p_fail",
+    "rho",    "mean_se", "p_fail_se", "p_fail_upper", "most_fail"};
 constexpr std::size_t kLawColumn = 4;
 constexpr std::size_t kMethodColumn = 5;
+constexpr std::size_t kMeanColumn = 6;
+constexpr std::size_t kPFailColumn = 9;
+// The text table's columns: the CSV's up to rho, then a note.
+constexpr std::size_t kTextColumns = 12;
 
 std::string formatCsv(const study::SweepTable& table) {
   std::string text;
@@ -85,17 +94,21 @@ std::string formatJson(const study::SweepTable& table) {
                     {"sd", optionalJson(row.sd)},
                     {"median", optionalJson(row.median)},
                     {"p_fail", row.pFail},
-                    {"rho", row.rho}});
+                    {"rho", row.rho},
+                    {"mean_se", optionalJson(row.meanStderr)},
+                    {"p_fail_se", optionalJson(row.pFailStderr)},
+                    {"p_fail_upper", optionalJson(row.pFailUpper)},
+                    {"most_fail", row.mostFail}});
   }
   report["rows"] = std::move(rows);
   return report.dump() + "\n";
 }
 
-// The text table's column headings, in the order of kColumns.
+// The text table's column headings.
 std::vector<std::string> columnHeadings() {
-  return {tr("faces"), tr("dice"),   tr("extra"), tr("rule"),
-          tr("law"),   tr("method"), tr("mean"),  tr("sd"),
-          tr("median"), tr("p_fail"), tr("rho")};
+  return {tr("faces"),  tr("dice"),   tr("extra"),  tr("rule"),
+          tr("law"),    tr("method"), tr("mean"),   tr("sd"),
+          tr("median"), tr("p_fail"), tr("rho"),    tr("note")};
 }
 
 const char* methodText(study::SweepMethod method) {
@@ -108,6 +121,27 @@ const char* methodText(study::SweepMethod method) {
       break;
   }
   return tr("exact");
+}
+
+// A row for a person: a simulated figure with its standard error, a P(fail)
+// of which no trial was seen with its 95% upper bound, and the note.
+std::vector<std::string> textCells(const study::SweepRow& row,
+                                   study::FaceLaw law) {
+  std::vector<std::string> cells = rowCells(row, law, true);
+  cells.resize(kTextColumns - 1);
+  cells[kMethodColumn] = methodText(row.method);
+  if (row.mean && row.meanStderr) {
+    EstimateText mean = formatEstimate(*row.mean, *row.meanStderr);
+    cells[kMeanColumn] = mean.value + " ± " + mean.error;
+  }
+  if (row.pFailStderr && *row.pFailStderr > 0) {
+    EstimateText pFail = formatEstimate(row.pFail, *row.pFailStderr);
+    cells[kPFailColumn] = pFail.value + " ± " + pFail.error;
+  } else if (row.pFailUpper) {
+    cells[kPFailColumn] = "< " + formatSignificant(*row.pFailUpper, 2);
+  }
+  cells.push_back(row.mostFail ? tr("most trials fail") : "");
+  return cells;
 }
 
 std::string rangeText(const study::ValueRange& range) {
@@ -138,13 +172,20 @@ std::string formatText(const study::SweepTable& table) {
                      table.rows.size()) +
             "\n";
   }
+  bool simulated = std::any_of(
+      table.rows.begin(), table.rows.end(), [](const study::SweepRow& row) {
+        return row.method == study::SweepMethod::kSimulation;
+      });
+  if (simulated) {
+    text += std::string(tr("± one standard error; < the exact 95% upper "
+                           "bound on P(fail) where no trial failed")) +
+            "\n";
+  }
   std::vector<std::vector<std::string>> lines = {columnHeadings()};
   for (const study::SweepRow& row : table.rows) {
-    std::vector<std::string> cells = rowCells(row, request.law, true);
-    cells[kMethodColumn] = methodText(row.method);
-    lines.push_back(std::move(cells));
+    lines.push_back(textCells(row, request.law));
   }
-  std::vector<std::size_t> widths(kColumns.size(), 0);
+  std::vector<std::size_t> widths(kTextColumns, 0);
   for (const auto& cells : lines) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
       widths[i] = std::max(widths[i], terminalColumns(cells[i]));
@@ -156,7 +197,8 @@ std::string formatText(const study::SweepTable& table) {
       if (i > 0) line += "  ";
       // Words to the left, numbers to the right.
       std::string padding(widths[i] - terminalColumns(cells[i]), ' ');
-      bool word = i == kLawColumn || i == kMethodColumn;
+      bool word =
+          i == kLawColumn || i == kMethodColumn || i == kTextColumns - 1;
       line += word ? cells[i] + padding : padding + cells[i];
     }
     line.erase(line.find_last_not_of(' ') + 1);

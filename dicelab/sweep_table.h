@@ -9,12 +9,16 @@
 
 namespace dicelab {
 
-// CSV: "faces,dice,extra,rule,law,method,mean,sd,median,p_fail,rho" and one
-// row per setting; rule 0 or 1; a figure that is missing is empty.
-// JSON: one object on one line: law, seed, trials, interrupted, rows (each an
-// object with the CSV's columns as keys, rule true or false, a missing figure
+// CSV: "faces,dice,extra,rule,law,method,mean,sd,median,p_fail,rho,mean_se,
+// p_fail_se,p_fail_upper,most_fail" and one row per setting, every column in
+// every row; rule and most_fail 0 or 1; a figure that is missing (the
+// standard errors and bound of an exact row) is empty. JSON: one object on
+// one line: law, seed, trials, interrupted, rows (each an object with the
+// CSV's columns as keys, rule and most_fail true or false, a missing figure
 // null). Text, in the reader's language: the grid and the simulation's size
-// and seed, then the table in aligned columns.
+// and seed, then the table in aligned columns, a simulated mean and P(fail)
+// as "value ± standard error", a P(fail) of no failure seen as "< bound", and
+// a note where most trials fail.
 std::string formatSweep(const study::SweepTable& table, OutputFormat format);
 
 }  // namespace dicelab

@@ -1,7 +1,9 @@
 #include "study/sweep.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -16,35 +18,83 @@ namespace {
 
 constexpr std::size_t kMedianLevel = 4;  // 50 in kPercentileLevels
 
+// A simulation's time on one thread of a machine like the build machine, per
+// die rolled (and matched) under each law and per trial, as simulate takes
+// it for 5d10 with 2 extra dice to 1000d6.
+constexpr double kFairSecondsPerDie = 4e-9;
+constexpr double kEngineSecondsPerDie = 1.8e-8;
+constexpr double kSecondsPerTrial = 1e-7;
+
+enum class RowWay { kExact, kExactWithoutLimit, kSimulate };
+
+// How a row is to be computed, and what that should cost.
+struct RowPlan {
+  RowWay way = RowWay::kSimulate;
+  double seconds = 0.0;    // on one thread for an exact row, else in all
+  double failBound = 0.0;  // kExactWithoutLimit: the proven bound on P(fail)
+};
+
 enum class RowOutcome { kDone, kSimulate, kStopped };
 
-// The row by the exact law when that is within the budget, see the header.
-// The law's own P(fail) needs the population chain; where that costs too
-// much, the bounds (cheap enough at these sizes) decide whether the law
-// without the limit may stand for the law of a valid trial.
-RowOutcome exactRow(const exact::Setting& setting,
-                    const exact::Options& options, SweepRow* row) {
+// The time of the simulated row of `settings`, from the dice a trial rolls:
+// the mean result over the mean face where trials end, else (rho >= 1) a few
+// tables' worth, as the capacity error ends them.
+double simulationSeconds(const SweepRequest& request,
+                         const dice::EngineSettings& settings,
+                         const exact::CheapFigures& unlimited) {
+  const double meanFace = (settings.faces + 1) / 2.0;
+  double dice = 3.0 * static_cast<double>(settings.extraDice > 0
+                                              ? 5 * settings.diceCount
+                                              : settings.diceCount);
+  if (!unlimited.critical && unlimited.momentsComputed &&
+      std::isfinite(unlimited.mean)) {
+    dice = unlimited.mean / meanFace;
+  }
+  const bool engine = request.law == FaceLaw::kEngine;
+  const double perDie = engine ? kEngineSecondsPerDie : kFairSecondsPerDie;
+  const int threads = engine ? 1 : std::max(request.threads, 1);
+  return static_cast<double>(request.trials) *
+         (kSecondsPerTrial + perDie * std::max(dice, 1.0)) / threads;
+}
+
+// Which way the row goes, see the header. The law's own P(fail) needs the
+// population chain; where that costs too much, the bounds (cheap enough at
+// these sizes) decide whether the law without the limit may stand for the
+// law of a valid trial.
+RowPlan judgeRow(const SweepRequest& request, const exact::Options& options,
+                 SweepRow* row) {
+  const exact::Setting setting = exactSetting(row->settings, request.law);
   exact::Options withoutLimit = options;
   withoutLimit.capacityLimit = false;
   exact::CheapFigures unlimited = exact::cheapFigures(setting, withoutLimit);
   row->rho = unlimited.rho;
-  if (unlimited.critical) return RowOutcome::kSimulate;
-  std::optional<exact::ExactLaw> law;
-  double failBound = 0.0;
-  if (exact::estimateCost(setting, options).seconds <= kExactBudgetSeconds) {
-    law = exact::computeExactLaw(setting, options);
-    if (!law) return RowOutcome::kStopped;
-    failBound = law->pFailHigh;
-  } else if (exact::estimateCost(setting, withoutLimit).seconds <=
-             kExactBudgetSeconds) {
+  RowPlan plan;
+  plan.seconds = simulationSeconds(request, row->settings, unlimited);
+  if (unlimited.critical) return plan;
+  double seconds = exact::estimateCost(setting, options).seconds;
+  if (seconds <= kExactBudgetSeconds) return {RowWay::kExact, seconds, 0.0};
+  seconds = exact::estimateCost(setting, withoutLimit).seconds;
+  if (seconds <= kExactBudgetSeconds) {
     exact::CheapFigures limited = exact::cheapFigures(setting, options);
-    if (limited.pFailHigh > kNegligibleFail) return RowOutcome::kSimulate;
-    law = exact::computeExactLaw(setting, withoutLimit);
-    if (!law) return RowOutcome::kStopped;
+    if (limited.pFailHigh <= kNegligibleFail) {
+      return {RowWay::kExactWithoutLimit, seconds, limited.pFailHigh};
+    }
+  }
+  return plan;
+}
+
+// The row by the exact law its plan chose.
+RowOutcome exactRow(const SweepRequest& request, const exact::Options& options,
+                    const RowPlan& plan, SweepRow* row) {
+  const exact::Setting setting = exactSetting(row->settings, request.law);
+  exact::Options chosen = options;
+  chosen.capacityLimit = plan.way == RowWay::kExact;
+  std::optional<exact::ExactLaw> law = exact::computeExactLaw(setting, chosen);
+  if (!law) return RowOutcome::kStopped;
+  double failBound = law->pFailHigh;
+  if (plan.way == RowWay::kExactWithoutLimit) {
     law->failMethod = exact::FailMethod::kBounds;
-    failBound = limited.pFailHigh;
-  } else {
-    return RowOutcome::kSimulate;
+    failBound = plan.failBound;
   }
   bool failExact = law->failMethod == exact::FailMethod::kExact;
   if (!failExact && failBound > kNegligibleFail) return RowOutcome::kSimulate;
@@ -52,6 +102,7 @@ RowOutcome exactRow(const exact::Setting& setting,
   if (!law->momentsComputed) return RowOutcome::kSimulate;
   row->method = failExact ? SweepMethod::kExact : SweepMethod::kExactBound;
   row->pFail = failExact ? law->pFail : failBound;
+  row->mostFail = row->pFail > 0.5;
   if (!law->anyValidTrial) return RowOutcome::kDone;  // no valid trial: no figures
   row->mean = law->mean;
   row->sd = law->sd;
@@ -60,24 +111,91 @@ RowOutcome exactRow(const exact::Setting& setting,
   return RowOutcome::kDone;
 }
 
+// Hands a simulation's progress on as the sweep's.
+class RowProgress : public RunObserver {
+ public:
+  RowProgress(SweepObserver* observer, double doneBefore, double share)
+      : observer_(observer), doneBefore_(doneBefore), share_(share) {}
+  void trialsPlayed(std::uint64_t played, std::uint64_t total) override {
+    if (total == 0) return;
+    observer_->computed(doneBefore_ + share_ * static_cast<double>(played) /
+                                          static_cast<double>(total));
+  }
+
+ private:
+  SweepObserver* observer_;
+  double doneBefore_;
+  double share_;
+};
+
 // False when stopped.
 bool simulatedRow(const SweepRequest& request, const std::atomic<bool>& stop,
-                  SweepRow* row) {
+                  RunObserver* observer, SweepRow* row) {
   SimulationRequest simulation;
   simulation.settings = row->settings;
   simulation.law = request.law;
   simulation.seed = request.seed;
   simulation.trials = request.trials;
   simulation.threads = request.law == FaceLaw::kEngine ? 1 : request.threads;
-  SimulationRecord record = runSimulation(simulation, stop, nullptr, nullptr);
+  SimulationRecord record = runSimulation(simulation, stop, observer, nullptr);
   if (record.interrupted) return false;
   const SampleSummary& summary = record.summary;
   row->method = SweepMethod::kSimulation;
   row->mean = summary.mean;
+  row->meanStderr = summary.meanStderr;
   row->sd = summary.standardDeviation;
   if (summary.valid > 0) row->median = summary.percentiles[kMedianLevel];
   row->pFail = summary.failRate.value_or(0.0);
+  if (summary.failed > 0) {
+    row->pFailStderr = summary.failRateStderr;
+  } else {
+    row->pFailUpper = upperBoundOfNone(summary.trials);
+  }
+  row->mostFail = summary.failed > summary.valid;
   return true;
+}
+
+// Calls work(i) for every i below `count`, spread over `threads` threads
+// (this one among them), until `stop` turns true; `report` runs on this
+// thread after each of its calls and once at the end. A call that throws (memory ran out) ends
+// the others' work after their current call, and is thrown again here.
+void forEachRow(std::size_t count, int threads, const std::atomic<bool>& stop,
+                const std::function<void(std::size_t)>& work,
+                const std::function<void()>& report) {
+  std::atomic<std::size_t> next = 0;
+  std::mutex failureMutex;
+  std::exception_ptr failure;
+  std::atomic<bool> failed = false;
+  auto run = [&](bool reporting) {
+    try {
+      for (std::size_t i = next++; i < count && !stop.load() && !failed.load();
+           i = next++) {
+        work(i);
+        if (reporting) report();
+      }
+    } catch (...) {
+      std::lock_guard lock(failureMutex);
+      if (!failure) failure = std::current_exception();
+      failed = true;
+    }
+  };
+  {
+    std::vector<std::jthread> workers;
+    int extra = std::min<int>(threads, static_cast<int>(count)) - 1;
+    workers.reserve(static_cast<std::size_t>(std::max(extra, 0)));
+    for (int t = 0; t < extra; ++t) {
+      // A thread that cannot start leaves its rows to the others.
+      try {
+        workers.emplace_back(run, false);
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    run(true);
+  }
+  if (failure) std::rethrow_exception(failure);
+  // The other threads may have had the last rows.
+  if (!stop.load()) report();
 }
 
 }  // namespace
@@ -94,8 +212,13 @@ const char* sweepMethodName(SweepMethod method) {
   return "simulation";
 }
 
+double upperBoundOfNone(std::uint64_t trials) {
+  return -std::expm1(std::log(0.05) / static_cast<double>(trials));
+}
+
 SweepTable computeSweep(const SweepRequest& request,
-                        const std::atomic<bool>& stop) {
+                        const std::atomic<bool>& stop,
+                        SweepObserver* observer) {
   SweepTable table;
   table.request = request;
   std::vector<SweepRow> rows;
@@ -110,49 +233,82 @@ SweepTable computeSweep(const SweepRequest& request,
       rows.push_back(row);
     }
   }
-  // The exact rows first, one per thread: each law is computed on one core.
-  // The simulated rows then follow one by one, each on every core.
-  std::vector<RowOutcome> outcomes(rows.size(), RowOutcome::kStopped);
-  std::atomic<std::size_t> next = 0;
   exact::Options options;
   options.cancel = &stop;
-  // A row that fails (memory ran out) ends the others' work after their
-  // current row; the failure is raised again on this thread.
-  std::mutex failureMutex;
-  std::exception_ptr failure;
-  std::atomic<bool> failed = false;
-  auto work = [&] {
-    try {
-      for (std::size_t i = next++;
-           i < rows.size() && !stop.load() && !failed.load(); i = next++) {
-        outcomes[i] = exactRow(exactSetting(rows[i].settings, request.law),
-                               options, &rows[i]);
-      }
-    } catch (...) {
-      std::lock_guard lock(failureMutex);
-      if (!failure) failure = std::current_exception();
-      failed = true;
-    }
-  };
-  {
-    std::vector<std::jthread> workers;
-    int threads = std::min<int>(request.threads, static_cast<int>(rows.size()));
-    workers.reserve(static_cast<std::size_t>(std::max(threads, 1)));
-    for (int t = 1; t < threads; ++t) {
-      // A thread that cannot start leaves its rows to the others.
-      try {
-        workers.emplace_back(work);
-      } catch (const std::system_error&) {
-        break;
-      }
-    }
-    work();
-  }
-  if (failure) std::rethrow_exception(failure);
+  const int threads = std::max(request.threads, 1);
+
+  // Every row judged first, so that the whole can be told before it starts.
+  std::vector<RowPlan> plans(rows.size());
+  std::atomic<std::size_t> judged = 0;
+  forEachRow(
+      rows.size(), threads, stop,
+      [&](std::size_t i) {
+        plans[i] = judgeRow(request, options, &rows[i]);
+        ++judged;
+      },
+      [&] {
+        if (observer) {
+          observer->judged(static_cast<double>(judged.load()) /
+                           static_cast<double>(rows.size()));
+        }
+      });
+  // An exact law is computed on one core, the rows side by side; a
+  // simulation on every core, one row after the other.
+  std::vector<double> shares(rows.size(), 0.0);
+  double total = 0.0;
+  double longestExact = 0.0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (outcomes[i] == RowOutcome::kSimulate &&
-        simulatedRow(request, stop, &rows[i])) {
-      outcomes[i] = RowOutcome::kDone;
+    bool simulated = plans[i].way == RowWay::kSimulate;
+    shares[i] = simulated ? plans[i].seconds : plans[i].seconds / threads;
+    if (!simulated) longestExact = std::max(longestExact, plans[i].seconds);
+    total += shares[i];
+  }
+  if (observer && !stop.load()) {
+    double exactSeconds = 0.0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (plans[i].way != RowWay::kSimulate) exactSeconds += shares[i];
+    }
+    // No row is split: the longest law alone may outlast the others.
+    observer->planned(total + std::max(longestExact - exactSeconds, 0.0));
+  }
+  auto fractionOf = [total](double seconds) {
+    return total > 0 ? std::min(seconds / total, 1.0) : 1.0;
+  };
+
+  std::vector<RowOutcome> outcomes(rows.size(), RowOutcome::kStopped);
+  std::vector<std::size_t> exactRows;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (judged.load() < rows.size()) break;  // stopped while judging
+    if (plans[i].way == RowWay::kSimulate) {
+      outcomes[i] = RowOutcome::kSimulate;
+    } else {
+      exactRows.push_back(i);
+    }
+  }
+  std::atomic<double> done = 0.0;
+  forEachRow(
+      exactRows.size(), threads, stop,
+      [&](std::size_t k) {
+        std::size_t i = exactRows[k];
+        outcomes[i] = exactRow(request, options, plans[i], &rows[i]);
+        done += shares[i];
+      },
+      [&] {
+        if (observer) observer->computed(fractionOf(done.load()));
+      });
+  double doneBefore = done.load();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (outcomes[i] == RowOutcome::kSimulate) {
+      std::optional<RowProgress> progress;
+      if (observer) {
+        progress.emplace(observer, fractionOf(doneBefore),
+                         fractionOf(shares[i]));
+      }
+      if (simulatedRow(request, stop, progress ? &*progress : nullptr,
+                       &rows[i])) {
+        outcomes[i] = RowOutcome::kDone;
+      }
+      doneBefore += shares[i];
     }
     if (outcomes[i] != RowOutcome::kDone) {
       table.interrupted = true;
@@ -160,6 +316,7 @@ SweepTable computeSweep(const SweepRequest& request,
     }
     table.rows.push_back(rows[i]);
   }
+  if (observer && !table.interrupted) observer->computed(1.0);
   return table;
 }
 

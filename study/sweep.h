@@ -7,7 +7,10 @@
 // estimated to take at most kExactBudgetSeconds, and its P(fail) is exact or
 // proven below kNegligibleFail. With only the bound, the figures are those of
 // the law without the capacity limit, which differ from those of a valid
-// trial by at most that bound. Every other row is simulated.
+// trial by at most that bound. Every other row is simulated, and gives the
+// standard errors of its mean and P(fail), or, where no trial failed, the
+// exact one-sided 95% binomial upper bound on P(fail): 1 - 0.05^(1/trials),
+// about 3 / trials (the rule of three).
 #ifndef STUDY_SWEEP_H_
 #define STUDY_SWEEP_H_
 
@@ -22,7 +25,7 @@
 
 namespace study {
 
-inline constexpr double kExactBudgetSeconds = 0.5;
+inline constexpr double kExactBudgetSeconds = 10.0;
 inline constexpr double kNegligibleFail = 1e-9;
 
 struct SweepRequest {
@@ -54,6 +57,32 @@ struct SweepRow {
   std::optional<std::int64_t> median;
   double pFail = 0.0;
   double rho = 0.0;
+  // Simulated rows only: the standard error of the mean (with two valid
+  // trials or more), and of P(fail) when a trial failed, else P(fail)'s 95%
+  // upper bound (see the top of this file).
+  std::optional<double> meanStderr;
+  std::optional<double> pFailStderr;
+  std::optional<double> pFailUpper;
+  // More than half of the trials fail: the mean, sd and median are those of
+  // the few valid ones.
+  bool mostFail = false;
+};
+
+// The exact one-sided 95% upper bound on a probability of which `trials`
+// trials showed no case: 1 - 0.05^(1/trials). REQUIRES: trials >= 1.
+double upperBoundOfNone(std::uint64_t trials);
+
+// Hears how a sweep goes, on the thread that called computeSweep.
+class SweepObserver {
+ public:
+  virtual ~SweepObserver() = default;
+  // `fraction` of the settings judged (which way each row goes, and what it
+  // will cost).
+  virtual void judged(double fraction) = 0;
+  // Once, when every setting is judged: the seconds the rows should take.
+  virtual void planned(double seconds) = 0;
+  // The fraction of the rows' work done, by their estimated costs.
+  virtual void computed(double fraction) = 0;
 };
 
 struct SweepTable {
@@ -63,8 +92,10 @@ struct SweepTable {
 };
 
 // Computes the rows in order, stopping soon after `stop` turns true.
+// `observer` (may be null) hears the progress.
 SweepTable computeSweep(const SweepRequest& request,
-                        const std::atomic<bool>& stop);
+                        const std::atomic<bool>& stop,
+                        SweepObserver* observer = nullptr);
 
 }  // namespace study
 
