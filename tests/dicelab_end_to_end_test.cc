@@ -174,7 +174,11 @@ TEST(DicelabEndToEndTest, CtrlCEndsASweepAfterTheRowsDone) {
   ProcessResult run = runDicelab(dir, arguments, pressCtrlCSoon);
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitStatus, 130);
-  EXPECT_EQ(dir.read("stderr.txt"), "");
+  // 10^12 trials of a row: the wait is told before it starts.
+  std::string told = dir.read("stderr.txt");
+  EXPECT_EQ(told.substr(0, 36), "dicelab: sweeping 3 settings, about ")
+      << told;
+  EXPECT_EQ(told.substr(told.size() - 3), " s\n") << told;
   nlohmann::json table = nlohmann::json::parse(run.output);
   EXPECT_EQ(table["interrupted"], true);
   std::vector<std::string> exactRows = grid;
