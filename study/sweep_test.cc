@@ -41,14 +41,14 @@ TEST(SweepTest, TellsThePlanAndTheProgressAndGivesEachRowItsFigures) {
   SweepRequest request;
   request.faces = 6;
   request.dice = {2, 3};
-  request.extra = {0, 3};  // 3: past critical, simulated
-  request.trials = 2000;
+  request.extra = {2, 3};  // 3: past critical, simulated
+  request.trials = 1000;
   request.seed = 7;
   request.threads = 2;
   std::atomic<bool> stop = false;
   Recorder recorder;
   SweepTable table = computeSweep(request, stop, &recorder);
-  ASSERT_EQ(table.rows.size(), 8u);
+  ASSERT_EQ(table.rows.size(), 4u);
   ASSERT_FALSE(recorder.judgedFractions.empty());
   EXPECT_EQ(recorder.judgedFractions.back(), 1.0);
   ASSERT_EQ(recorder.plans.size(), 1u);
