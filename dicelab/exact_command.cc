@@ -68,8 +68,8 @@ ExitStatus ExactCommand::run(ProgramStreams& streams) {
   if (cost.tooLarge()) {
     reportFailure(streams,
                   trFormat("{} is too large to compute exactly within about a minute "
-                           "(estimated {} s); here are the exact mean and the P(fail) "
-                           "bounds that stay cheap. dicelab simulate gives the shape.",
+                           "(estimated {} s); here are the figures that stay cheap. "
+                           "dicelab simulate gives the shape.",
                            settingName(settings), formatSignificant(cost.seconds, 2)));
     const exact::CheapFigures figures = exact::cheapFigures(setting, options);
     return writeReport(streams, formatCheapReport(settings, law_, figures, format_, idleRule))

@@ -54,7 +54,7 @@ std::optional<FailBounds> capacityFailBounds(const GroupProcess& process, std::i
                                              std::int32_t maxChild, double droppedFlux,
                                              const std::atomic<bool>* cancel,
                                              const std::function<void(double)>& progress) {
-  const std::int32_t F = process.faces(), E = process.extra, N = process.dice, C = capacity;
+  const std::int32_t E = process.extra, N = process.dice, C = capacity;
   const std::int32_t K = keptChild(process, capacity, maxChild);
   const bool dropsChildren = K < C - E;
   const std::int32_t sizes = std::max(N, K + E);
@@ -68,14 +68,13 @@ std::optional<FailBounds> capacityFailBounds(const GroupProcess& process, std::i
   }
   std::vector<double> overflowOnly = counts.zero();
   overflowOnly[C + 1] = 1.0;
-  auto term = [&](std::int32_t f, std::int32_t c) {
-    const double weight = std::pow(p[f], c);
-    if (c < 2) return counts.unit(weight);
+  auto term = [&](std::int32_t, std::int32_t c) {
+    if (c < 2) return counts.unit(1.0);
     std::vector<double> value = counts.zero();
     if (c + E > C) {
-      value[C + 1] = weight;
+      value[C + 1] = 1.0;
     } else if (c <= K) {
-      for (std::int32_t d = 0; d <= C + 1; ++d) value[d] = weight * later[c][d];
+      value = later[c];
     }
     return value;
   };
@@ -86,7 +85,7 @@ std::optional<FailBounds> capacityFailBounds(const GroupProcess& process, std::i
   double overflowSum = 0.0;
   for (std::int32_t pass = 1; pass <= 100000; ++pass) {
     if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) return std::nullopt;
-    const CountSums<CountAlgebra> sums = sumOverCounts(counts, F, sizes, sizes, term, process.correction);
+    const CountSums<CountAlgebra> sums = sumOverCounts(counts, p, sizes, sizes, term, process.correction);
     // The law of D_(pass+1) for the whole trial.
     std::vector<double> trial = sums.all[N];
     if (process.correction) {

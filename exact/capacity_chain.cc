@@ -67,22 +67,32 @@ RollLaw rollLaw(const GroupProcess& process, std::int32_t n, std::int32_t capaci
                 bool firstRoll) {
   const std::int32_t F = process.faces(), E = process.extra;
   const std::vector<double>& p = process.probability;
-  const std::vector<std::vector<double>> binomial = binomialRows<double>(n);
-  // above[f]: the chance that a die shows a face above f.
-  std::vector<double> above(F + 1, 0.0);
-  for (std::int32_t f = F - 1; f >= 0; --f) above[f] = above[f + 1] + p[f + 1];
+  // chance[f]: that a die shows f given that it shows one of f..F; the
+  // counts of a roll are binomial with it, face after face.
+  std::vector<double> chance(F + 1, 1.0);
+  double atOrAbove = 0.0;
+  for (std::int32_t f = F; f >= 1; --f) {
+    atOrAbove += p[f];
+    chance[f] = p[f] / atOrAbove;
+  }
   RollLaw law;
   std::map<std::pair<std::int32_t, Sizes>, std::vector<double>> partial;
   partial[{0, Sizes()}] = {1.0};
   for (std::int32_t f = 1; f <= F; ++f) {
+    // binomial[m][c]: c of m remaining dice show f.
+    std::vector<std::vector<double>> binomial(n + 1);
+    BinomialRow<double> row(chance[f], n);
+    for (std::int32_t m = 0; m <= n; ++m) {
+      if (m > 0) row.next();
+      for (std::int32_t c = 0; c <= m; ++c) binomial[m].push_back(row[c]);
+    }
     std::map<std::pair<std::int32_t, Sizes>, std::vector<double>> next;
     for (const auto& [key, sums] : partial) {
       const auto& [used, children] = key;
       const std::int32_t remaining = n - used;
-      double power = 1.0;
-      for (std::int32_t c = 0; c <= remaining; ++c, power *= p[f]) {
-        if (f == F && c != remaining) continue;
-        const double weight = binomial[remaining][c] * power;
+      for (std::int32_t c = 0; c <= remaining; ++c) {
+        const double weight = binomial[remaining][c];
+        if (weight == 0.0) continue;
         Sizes grown = children;
         if (c >= 2) {
           grown = merged(children, Sizes(1, static_cast<char>(c + E)));
@@ -90,7 +100,7 @@ RollLaw rollLaw(const GroupProcess& process, std::int32_t n, std::int32_t capaci
             // Whatever the other dice show, the trial fails.
             double mass = 0.0;
             for (double value : sums) mass += value;
-            law.failMass += weight * mass * std::pow(above[f], remaining - c);
+            law.failMass += weight * mass;
             continue;
           }
         }

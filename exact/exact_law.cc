@@ -27,6 +27,8 @@ constexpr std::int64_t kCriticalDegree = 1000;
 constexpr std::int64_t kMaxDegree = 2000000;
 // Measured on the build machine (bench/exact_law_bench.cc), with margin.
 constexpr double kSecondsPerTerm = 0.5e-9;
+// Far past any budget: the estimate need not be sharper.
+constexpr double kHopelessSeconds = 1e4;
 constexpr int kDegreeAttempts = 4;
 // Beyond this the chain is left out and P(fail) is given as bounds.
 constexpr double kChainSeconds = 20.0;
@@ -58,6 +60,17 @@ std::int32_t childBoundFor(const Plan& plan, const Options& options, std::int64_
   return static_cast<std::int32_t>(bound);
 }
 
+double seriesWork(const Setting& setting, const Plan& plan, std::int64_t degree) {
+  const double R = static_cast<double>(degree);
+  if (!plan.groupsForm) return static_cast<double>(setting.dice) * setting.faces * R;
+  const std::int32_t K = plan.maxChild;
+  double work = groupSeriesWork(GroupShape{setting.faces, setting.extra, K,
+                                           std::max(setting.dice, K + setting.extra),
+                                           static_cast<std::int32_t>(degree)});
+  if (plan.process.correction) work += setting.faces * setting.dice * setting.dice * R * R / 4;
+  return work;
+}
+
 Plan makePlan(const Setting& setting, const Options& options) {
   Plan plan;
   plan.process.probability = faceProbabilities(faceWeights(setting.faces, setting.law));
@@ -74,17 +87,42 @@ Plan makePlan(const Setting& setting, const Options& options) {
     plan.degree = static_cast<std::int64_t>(setting.dice) * setting.faces;
     return plan;
   }
-  const std::int32_t limit =
-      plan.capacityMatters ? std::max(2, plan.capacity - setting.extra) : kMaxChildLimit;
+  plan.rho = offspring.settledPerronRoot();
+  const std::int64_t criticalDegree =
+      std::max<std::int64_t>(kCriticalDegree, 20LL * setting.dice * setting.faces);
+  if (plan.rho >= 1.0) {
+    // Without the limit a trial need not end: there is no flux, mean or tail
+    // radius to go by, only the sizes that can matter below R.
+    plan.flux = std::numeric_limits<double>::infinity();
+    plan.moments.finite = false;
+    plan.degree = criticalDegree;
+    plan.maxChild = childBoundFor(plan, options, plan.degree);
+    return plan;
+  }
+  // Without extra dice a group never outgrows the first roll.
+  const std::int32_t limit = plan.capacityMatters ? std::max(2, plan.capacity - setting.extra)
+                             : setting.extra == 0 ? std::max(2, setting.dice)
+                                                  : kMaxChildLimit;
   plan.fluxChild = offspring.chooseMaxChild(kFluxThreshold, limit);
   plan.flux = offspring.flux(plan.fluxChild);
-  plan.rho = offspring.settledPerronRoot();
   plan.moments = offspring.moments(plan.fluxChild);
+  if (!plan.moments.finite || !std::isfinite(plan.moments.mean)) {
+    plan.degree = criticalDegree;
+    plan.maxChild = childBoundFor(plan, options, plan.degree);
+    return plan;
+  }
+  // R lies beyond the mean by many standard deviations: a series that cannot
+  // be afforded even that far needs no tail radius, whose search costs more
+  // than the figures above for large pools.
+  plan.degree = std::min(kMaxDegree, static_cast<std::int64_t>(std::ceil(
+                                         plan.moments.mean + 10.0 * std::sqrt(std::max(0.0, plan.moments.variance)))) + 8);
+  plan.maxChild = childBoundFor(plan, options, plan.degree);
+  if (seriesWork(setting, plan, plan.degree) * kSecondsPerTerm > kHopelessSeconds) return plan;
   const double radius = tailRadius(plan.process, plan.fluxChild);
-  if (radius > 1.0 && plan.moments.finite) {
+  if (radius > 1.0) {
     plan.degree = std::min(kMaxDegree, tailDegreeGuess(plan.moments.mean, radius, options.tailEps));
   } else {
-    plan.degree = std::max<std::int64_t>(kCriticalDegree, 20LL * setting.dice * setting.faces);
+    plan.degree = criticalDegree;
   }
   plan.maxChild = childBoundFor(plan, options, plan.degree);
   return plan;
@@ -93,17 +131,6 @@ Plan makePlan(const Setting& setting, const Options& options) {
 TrialShape shapeOf(const Setting& setting, const Plan& plan, std::int64_t degree) {
   return TrialShape{setting.faces, setting.dice, setting.extra, setting.rule, plan.maxChild,
                     static_cast<std::int32_t>(degree)};
-}
-
-double seriesWork(const Setting& setting, const Plan& plan, std::int64_t degree) {
-  const double R = static_cast<double>(degree);
-  if (!plan.groupsForm) return static_cast<double>(setting.dice) * setting.faces * R;
-  const std::int32_t K = plan.maxChild;
-  double work = groupSeriesWork(GroupShape{setting.faces, setting.extra, K,
-                                           std::max(setting.dice, K + setting.extra),
-                                           static_cast<std::int32_t>(degree)});
-  if (plan.process.correction) work += setting.faces * setting.dice * setting.dice * R * R / 4;
-  return work;
 }
 
 double boundsWork(const Plan& plan) {

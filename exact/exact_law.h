@@ -82,8 +82,10 @@ struct ExactLaw {
   // False when every trial ends in the capacity error: there is then no
   // table, mean, sd or percentile of a valid trial.
   bool anyValidTrial = true;
-  // False when the sums of the mean and sd overflow double precision (many
-  // thousands of dice): they are then unknown, not infinite.
+  // False when the mean and sd come out of their sums other than finite:
+  // they are then unknown, not infinite. (The sums run over binomial
+  // probabilities, never binomial coefficients, so no pool the engine
+  // accepts should come to this.)
   bool momentsComputed = true;
 
   double droppedTail = 0.0;  // probability of a result beyond lastResult() (on the basis)

@@ -276,18 +276,28 @@ TEST(ExactLawTest, EveryTrialFailingLeavesNoTableOrMean) {
   EXPECT_TRUE(std::isfinite(law->mean));
 }
 
-// Sums over a thousand dice and more overflow doubles: the figures are then
-// unknown, never infinite or not-a-number.
-TEST(ExactLawTest, MomentsThatOverflowAreNotComputedRatherThanInfinite) {
-  for (std::int32_t dice : {1030, 1100}) {
-    const CheapFigures figures = cheapFigures(Setting{2, dice, 0, false}, Options{});
-    EXPECT_FALSE(figures.momentsComputed) << dice;
-    EXPECT_EQ(figures.mean, 0.0) << dice;
-    EXPECT_EQ(figures.sd, 0.0) << dice;
+// Binomial coefficients overflow doubles beyond about a thousand dice; the
+// moments must not. The references come from other computations: exact
+// fractions of the d2 recursion (second moments over the two counts), and
+// the mean system solved to 40 digits with the matrix in full.
+TEST(ExactLawTest, MomentsOfLargePoolsAreFiniteAndRight) {
+  Options unlimited;
+  unlimited.capacityLimit = false;
+  const CheapFigures hundred = cheapFigures(Setting{2, 100, 0, false}, unlimited);
+  EXPECT_NEAR(hundred.mean, 1195.406179338174933, 1e-13 * 1195.4);
+  EXPECT_NEAR(hundred.sd * hundred.sd, 1176.292140241309710, 1e-12 * 1176.3);
+  const CheapFigures thousand = cheapFigures(Setting{6, 1000, 2, false}, unlimited);
+  EXPECT_NEAR(thousand.mean, 61584.55978009885864, 1e-12 * 61584.6);
+  for (const Setting& large : {Setting{2, 1030, 0, false}, Setting{100, 10000, 1, false},
+                               Setting{10, 3000, 1, false, FaceLaw::kEngine}}) {
+    const CheapFigures figures = cheapFigures(large, Options{});
+    EXPECT_TRUE(figures.momentsComputed) << describe(large);
+    // Every die adds at least its face, and the spread is of the order of
+    // the square root of the dice.
+    EXPECT_TRUE(std::isfinite(figures.mean) && figures.mean > large.dice * (large.faces + 1) / 2.0)
+        << describe(large);
+    EXPECT_TRUE(std::isfinite(figures.sd) && figures.sd > std::sqrt(large.dice)) << describe(large);
   }
-  const CheapFigures computed = cheapFigures(Setting{2, 1000, 0, false}, Options{});
-  EXPECT_TRUE(computed.momentsComputed);
-  EXPECT_TRUE(std::isfinite(computed.mean) && computed.mean > 1000.0);
 }
 
 TEST(ExactLawTest, CancelStopsAndProgressRisesToTheEnd) {

@@ -3,8 +3,9 @@
 //
 // A group roll of n dice adds every face; each face shown by c >= 2 of them
 // becomes a child group that later rolls c + extra dice. Summing over the
-// faces one at a time gives the tables
-//   T_f[j] = sum_c C(j, c) p_f^c z^(f c) H_c T_(f-1)[j - c],
+// faces one at a time (T_f[j]: j dice that all show one of the faces 1..f,
+// given that they do, see sumOverCounts) gives the tables
+//   T_f[j] = sum_c Binomial(j, chance_f)(c) z^(f c) H_c T_(f-1)[j - c],
 //   H_0 = H_1 = 1, H_c = T_F[c + extra] (2 <= c <= maxChild), 0 above,
 // and G_n = T_F[n]. H_c is needed only below the degree being filled, so the
 // tables are filled degree by degree; every term of degree s is one dot
@@ -90,7 +91,7 @@ class GroupSeries {
   std::vector<Number> probability_;
   std::vector<Number> tables_;
   std::vector<Number> children_;  // H_c in ascending degree, c = 0..K
-  std::vector<Number> weight_;    // C(j, c) p_f^c by (f, j, c)
+  std::vector<Number> weight_;    // Binomial(j, chance_f)(c) by (f, j, c)
 };
 
 template <class Number>
@@ -100,14 +101,14 @@ GroupSeries<Number>::GroupSeries(const GroupShape& shape,
   const std::int32_t F = shape_.faces, J = shape_.maxSize, K = shape_.maxChild;
   tables_.assign(static_cast<std::size_t>(offset(F + 1, 0)), Number(0));
   children_.assign(static_cast<std::size_t>(K + 1) * (shape_.degree + 1), Number(0));
-  const std::vector<std::vector<Number>> binomial = binomialRows<Number>(J);
+  const std::vector<Number> chance = conditionalChances(probability_);
   weight_.assign(static_cast<std::size_t>(F + 1) * (J + 1) * (K + 1), Number(0));
   for (std::int32_t f = 1; f <= F; ++f) {
+    BinomialRow<Number> binomial(chance[f], K);
     for (std::int32_t j = 0; j <= J; ++j) {
-      Number power = 1;
+      if (j > 0) binomial.next();
       for (std::int32_t c = 0; c <= std::min(j, K); ++c) {
-        weight_[(static_cast<std::size_t>(f) * (J + 1) + j) * (K + 1) + c] = binomial[j][c] * power;
-        power *= probability_[f];
+        weight_[(static_cast<std::size_t>(f) * (J + 1) + j) * (K + 1) + c] = binomial[c];
       }
     }
   }
@@ -138,7 +139,7 @@ void GroupSeries<Number>::fillDegree(std::int32_t s) {
     for (std::int32_t f = 1; f <= F; ++f) {
       const Number* weight = &weight_[(static_cast<std::size_t>(f) * (J + 1) + 1) * (K + 1)];
       for (std::int32_t j = 1; j <= J; ++j, weight += K + 1) {
-        Number value = at(f - 1, j, s);
+        Number value = weight[0] * at(f - 1, j, s);
         if (s >= f) value += weight[1] * at(f - 1, j - 1, s - f);
         for (std::int32_t c = 2; c <= std::min(j, K); ++c) {
           const std::int32_t rest = j - c;

@@ -24,6 +24,17 @@ bool groupsForm(const GroupProcess& process) {
 }  // namespace
 
 Offspring::Offspring(const GroupProcess& process) : process_(process) {
+  const std::vector<double>& p = process_.probability;
+  double m1 = 0.0;
+  for (std::int32_t f = 1; f <= process_.faces(); ++f) m1 += f * p[f];
+  for (std::int32_t f = 1; f <= process_.faces(); ++f) {
+    auto found = std::find_if(classes_.begin(), classes_.end(),
+                              [&](const FaceClass& k) { return k.probability == p[f]; });
+    if (found == classes_.end()) found = classes_.insert(classes_.end(), FaceClass{p[f], 0, 0.0});
+    ++found->faces;
+    // Given c dice on g, the others fall on the other faces in proportion.
+    found->slopeSum += f - (m1 - f * p[f]) / (1.0 - p[f]);
+  }
   // N! e_N(p): the chance that N dice show N different faces.
   const std::int32_t n = process_.dice;
   if (n > process_.faces()) {
@@ -39,79 +50,113 @@ Offspring::Offspring(const GroupProcess& process) : process_(process) {
   for (std::int32_t k = 2; k <= n; ++k) distinct_ *= k;
 }
 
-const std::vector<double>& Offspring::expectedCounts(std::int32_t n) {
+const BinomialWindow& Offspring::expectedCounts(std::int32_t n) {
   auto found = counts_.find(n);
   if (found != counts_.end()) return found->second;
-  // Faces of equal probability share one binomial row.
-  std::map<double, std::int32_t> multiplicity;
-  for (std::int32_t f = 1; f <= process_.faces(); ++f) ++multiplicity[process_.probability[f]];
-  std::vector<double> counts(n + 1, 0.0);
-  const double logAll = std::lgamma(n + 1.0);
-  for (const auto& [p, faces] : multiplicity) {
-    const double logP = std::log(p), logQ = std::log1p(-p);
-    for (std::int32_t c = 0; c <= n; ++c) {
-      const double logTerm =
-          logAll - std::lgamma(c + 1.0) - std::lgamma(n - c + 1.0) + c * logP + (n - c) * logQ;
-      counts[c] += faces * std::exp(logTerm);
+  BinomialWindow counts;
+  for (const FaceClass& k : classes_) {
+    const BinomialWindow window = binomialWindow(n, k.probability);
+    if (counts.probability.empty()) {
+      counts.first = window.first;
+      counts.probability.assign(window.probability.size(), 0.0);
     }
+    const std::int32_t first = std::min(counts.first, window.first);
+    const std::int32_t last = std::max(counts.last(), window.last());
+    std::vector<double> merged(last - first + 1, 0.0);
+    for (std::int32_t c = counts.first; c <= counts.last(); ++c) merged[c - first] += counts.at(c);
+    for (std::int32_t c = window.first; c <= window.last(); ++c) merged[c - first] += k.faces * window.at(c);
+    counts.first = first;
+    counts.probability = std::move(merged);
   }
   return counts_.emplace(n, std::move(counts)).first->second;
 }
 
 double Offspring::countsAbove(std::int32_t n, std::int32_t k) {
-  const std::vector<double>& counts = expectedCounts(n);
+  const BinomialWindow& counts = expectedCounts(n);
   double sum = 0.0;
-  for (std::int32_t c = n; c > k; --c) sum += counts[c];
+  for (std::int32_t c = counts.last(); c > std::max(k, counts.first - 1); --c) sum += counts.at(c);
   return sum;
 }
 
 bool Offspring::solveRolls(std::int32_t maxChild, const std::vector<double>& source,
-                           std::vector<double>& solution, bool transposed) {
+                           std::vector<double>& solution, const std::vector<char>* only) {
   const std::int32_t K = maxChild, E = process_.extra;
-  // matrix[c][c'] = e_(c+E)(c'): children of c' dice from a roll of c + E.
-  std::vector<std::vector<double>> matrix(K + 1, std::vector<double>(K + 1, 0.0));
+  // Row c of the matrix is e_(c+E)(c') over the children c', read from the
+  // window of expected counts. A child larger than c is possible only from
+  // small rolls (all but a few dice on one face): above the largest such
+  // child, `top`, every row looks only at smaller or equal sizes and one
+  // pass of substitution solves it; only sizes 2..top need iterating.
+  std::vector<const BinomialWindow*> rows(K + 1, nullptr);
+  std::int32_t top = 1;
   for (std::int32_t c = 2; c <= K; ++c) {
-    const std::vector<double>& counts = expectedCounts(c + E);
-    for (std::int32_t d = 2; d <= std::min(K, c + E); ++d) {
-      if (transposed) {
-        matrix[d][c] = counts[d];
-      } else {
-        matrix[c][d] = counts[d];
-      }
-    }
+    if (only != nullptr && !(*only)[c]) continue;
+    rows[c] = &expectedCounts(c + E);
+    const std::int32_t last = std::min(K, rows[c]->last());
+    if (last > c) top = std::max(top, last);
   }
   solution = source;
-  for (std::int32_t sweep = 0; sweep < kMaxSweeps; ++sweep) {
-    double change = 0.0;
-    for (std::int32_t c = 2; c <= K; ++c) {
-      double value = source[c];
-      for (std::int32_t d = 2; d <= K; ++d) value += matrix[c][d] * solution[d];
-      if (!(value < kDivergent)) return false;
-      if (value != solution[c]) change = std::max(change, std::abs(value - solution[c]) / value);
-      solution[c] = value;
+  // One Gauss-Seidel step at c, the diagonal solved for; false when the
+  // value runs away.
+  auto update = [&](std::int32_t c, double* change) {
+    if (rows[c] == nullptr) return true;
+    const BinomialWindow& counts = *rows[c];
+    double value = source[c], diagonal = 0.0;
+    const std::int32_t last = std::min(K, counts.last());
+    for (std::int32_t d = std::max(2, counts.first); d <= last; ++d) {
+      const double weight = counts.probability[d - counts.first];
+      if (d == c) {
+        diagonal = weight;
+      } else {
+        value += weight * solution[d];
+      }
     }
-    if (change <= 1e-16) return true;
+    if (!(diagonal < 1.0)) return false;
+    value /= 1.0 - diagonal;
+    if (!(value < kDivergent)) return false;
+    if (value != solution[c]) *change = std::max(*change, std::abs(value - solution[c]) / value);
+    solution[c] = value;
+    return true;
+  };
+  bool settled = top < 2;
+  for (std::int32_t sweep = 0; sweep < kMaxSweeps && !settled; ++sweep) {
+    double change = 0.0;
+    for (std::int32_t c = 2; c <= top; ++c) {
+      if (!update(c, &change)) return false;
+    }
+    settled = change <= 1e-16;
   }
-  return false;
-}
-
-std::vector<double> Offspring::expectedRolls(std::int32_t maxChild) {
-  if (!groupsForm(process_)) return std::vector<double>(maxChild + 1, 0.0);
-  std::vector<double> source(maxChild + 1, 0.0);
-  const std::vector<double>& first = expectedCounts(process_.dice);
-  for (std::int32_t c = 2; c <= std::min(maxChild, process_.dice); ++c) source[c] = first[c];
-  if (process_.correction && maxChild >= 2) source[2] += distinct_;
-  std::vector<double> rolls;
-  if (!solveRolls(maxChild, source, rolls, true)) return {};
-  return rolls;
+  if (!settled) return false;
+  double ignored = 0.0;
+  for (std::int32_t c = std::max(2, top + 1); c <= K; ++c) {
+    if (!update(c, &ignored)) return false;
+  }
+  return true;
 }
 
 double Offspring::flux(std::int32_t maxChild) {
   if (!groupsForm(process_)) return 0.0;
-  const std::vector<double> rolls = expectedRolls(maxChild);
-  if (rolls.empty()) return std::numeric_limits<double>::infinity();
-  double sum = countsAbove(process_.dice, maxChild);
-  for (std::int32_t c = 2; c <= maxChild; ++c) sum += rolls[c] * countsAbove(c + process_.extra, maxChild);
+  // No roll can leave a child above maxChild (without extra dice, when
+  // maxChild covers the first roll): nothing to solve.
+  // A roll of n dice leaves no child above n.
+  bool anyAbove = process_.dice > maxChild && countsAbove(process_.dice, maxChild) > 0.0;
+  for (std::int32_t c = std::max(2, maxChild - process_.extra + 1); c <= maxChild && !anyAbove; ++c) {
+    anyAbove = countsAbove(c + process_.extra, maxChild) > 0.0;
+  }
+  if (!anyAbove) return 0.0;
+  // The expected number of rolls of each size times the children above
+  // maxChild it leaves, summed: with the first roll's children as the
+  // source s and A the matrix, s^T (I - A)^-1 u = s^T y for y = u + A y,
+  // u_c the children above maxChild of a roll of c + E.
+  const std::int32_t K = maxChild, E = process_.extra, N = process_.dice;
+  std::vector<double> above(K + 1, 0.0), y;
+  for (std::int32_t c = 2; c <= K; ++c) above[c] = countsAbove(c + E, K);
+  if (!solveRolls(K, above, y)) return std::numeric_limits<double>::infinity();
+  const BinomialWindow& first = expectedCounts(N);
+  double sum = countsAbove(N, K);
+  for (std::int32_t c = std::max(2, first.first); c <= std::min(K, first.last()); ++c) {
+    sum += first.at(c) * y[c];
+  }
+  if (process_.correction && K >= 2) sum += distinct_ * y[2];
   return sum;
 }
 
@@ -146,9 +191,11 @@ double Offspring::perronRoot(std::int32_t maxChild) {
   for (std::int32_t iteration = 0; iteration < 20000 && steady < 20; ++iteration) {
     double norm = 0.0, previous = 0.0;
     for (std::int32_t c = 2; c <= K; ++c) {
-      const std::vector<double>& counts = expectedCounts(c + E);
+      const BinomialWindow& counts = expectedCounts(c + E);
       double value = x[c];
-      for (std::int32_t d = 2; d <= std::min(K, c + E); ++d) value += counts[d] * x[d];
+      for (std::int32_t d = std::max(2, counts.first); d <= std::min(K, counts.last()); ++d) {
+        value += counts.at(d) * x[d];
+      }
       y[c] = value;
       norm += value;
       previous += x[c];
@@ -177,6 +224,93 @@ double Offspring::settledPerronRoot() {
   return root;
 }
 
+namespace {
+
+// The part of the variance of a roll of n dice that does not come from the
+// children's own spread: the roll's result given its face counts is
+//   S + sum_g b(c_g),  S = sum_g g c_g,  b(c) = the mean child of c dice,
+// so its variance is Var S + Var B + 2 Cov(S, B) over the multinomial
+// counts. Var S = n Var(face); the rest needs the law of one count and,
+// for two faces g != h, that of c_h given c_g (binomial over the n - c_g
+// other dice): sums of a few standard deviations each, at any n.
+class RollSpread {
+ public:
+  RollSpread(const std::vector<double>& childMean, double faceVariance)
+      : childMean_(childMean), faceVariance_(faceVariance) {}
+
+  template <class Classes>
+  double of(std::int32_t n, const Classes& classes) {
+    struct Single {
+      BinomialWindow window;
+      double mean = 0.0;
+    };
+    std::vector<Single> single;
+    for (const auto& k : classes) {
+      Single one{binomialWindow(n, k.probability), 0.0};
+      for (std::int32_t c = one.window.first; c <= one.window.last(); ++c) {
+        one.mean += one.window.at(c) * b(c);
+      }
+      single.push_back(std::move(one));
+    }
+    double varianceB = 0.0, covarianceSB = 0.0;
+    for (std::size_t k = 0; k < classes.size(); ++k) {
+      const BinomialWindow& window = single[k].window;
+      const double mean = single[k].mean, expectedCount = n * classes[k].probability;
+      double spread = 0.0, withCount = 0.0;
+      for (std::int32_t c = window.first; c <= window.last(); ++c) {
+        const double centred = b(c) - mean;
+        spread += window.at(c) * centred * centred;
+        withCount += window.at(c) * (c - expectedCount) * centred;
+      }
+      varianceB += classes[k].faces * spread;
+      covarianceSB += classes[k].slopeSum * withCount;
+      for (std::size_t l = 0; l < classes.size(); ++l) {
+        const double pairs = static_cast<double>(classes[k].faces) * (classes[l].faces - (k == l ? 1 : 0));
+        if (pairs == 0.0) continue;
+        const double q = classes[l].probability / (1.0 - classes[k].probability);
+        double together = 0.0;
+        for (std::int32_t c = window.first; c <= window.last(); ++c) {
+          const double centred = b(c) - mean;
+          if (centred == 0.0) continue;
+          together += window.at(c) * centred * (meanChildOf(q, n - c) - single[l].mean);
+        }
+        varianceB += pairs * together;
+      }
+    }
+    return n * faceVariance_ + varianceB + 2.0 * covarianceSB;
+  }
+
+ private:
+  double b(std::int32_t c) const {
+    return c >= 2 && c < static_cast<std::int32_t>(childMean_.size()) ? childMean_[c] : 0.0;
+  }
+  // E[b(Binomial(trials, q))], remembered by q and trials.
+  double meanChildOf(double q, std::int32_t trials) {
+    auto found = std::find_if(remembered_.begin(), remembered_.end(),
+                              [q](const Remembered& r) { return r.q == q; });
+    if (found == remembered_.end()) found = remembered_.insert(remembered_.end(), Remembered{q, {}});
+    std::vector<double>& values = found->values;
+    if (values.size() <= static_cast<std::size_t>(trials)) values.resize(trials + 1, -1.0);
+    if (values[trials] < 0.0) {
+      const BinomialWindow window = binomialWindow(trials, q);
+      double sum = 0.0;
+      for (std::int32_t c = window.first; c <= window.last(); ++c) sum += window.at(c) * b(c);
+      values[trials] = sum;
+    }
+    return values[trials];
+  }
+
+  struct Remembered {
+    double q;
+    std::vector<double> values;  // by trials; negative: not yet known
+  };
+  const std::vector<double>& childMean_;
+  double faceVariance_;
+  std::vector<Remembered> remembered_;
+};
+
+}  // namespace
+
 Offspring::Moments Offspring::moments(std::int32_t maxChild) {
   const std::int32_t F = process_.faces(), E = process_.extra, N = process_.dice;
   const std::vector<double>& p = process_.probability;
@@ -192,38 +326,71 @@ Offspring::Moments Offspring::moments(std::int32_t maxChild) {
     return moments;
   }
   const std::int32_t K = maxChild;
+  // The means of the child laws H_c = G_(c+E), then their variances: two
+  // linear systems with the matrix of expected counts.
+  // Only the sizes a trial can reach with a chance that is not negligible
+  // need their spread (a roll of 10000 dice reaches few of the sizes
+  // below it).
+  std::vector<char> reached(K + 1, 0);
+  std::vector<std::int32_t> pending;
+  auto reach = [&](std::int32_t n) {
+    const BinomialWindow& counts = expectedCounts(n);
+    for (std::int32_t c = std::max(2, counts.first); c <= std::min(K, counts.last()); ++c) {
+      if (!reached[c]) {
+        reached[c] = 1;
+        pending.push_back(c);
+      }
+    }
+  };
+  reach(N);
+  if (process_.correction && K >= 2 && !reached[2]) {
+    reached[2] = 1;
+    pending.push_back(2);
+  }
+  while (!pending.empty()) {
+    const std::int32_t c = pending.back();
+    pending.pop_back();
+    reach(c + E);
+  }
+  std::vector<double> source(K + 1, 0.0), mean, variance;
+  for (std::int32_t c = 2; c <= K; ++c) source[c] = (c + E) * m1;
+  if (!solveRolls(K, source, mean, &reached)) {
+    moments.finite = false;
+    return moments;
+  }
+  RollSpread spread(mean, m2 - m1 * m1);
+  for (std::int32_t c = 2; c <= K; ++c) source[c] = reached[c] ? spread.of(c + E, classes_) : 0.0;
+  if (!solveRolls(K, source, variance, &reached)) {
+    moments.finite = false;
+    return moments;
+  }
+  if (!process_.correction) {
+    const BinomialWindow& counts = expectedCounts(N);
+    moments.mean = N * m1;
+    moments.variance = spread.of(N, classes_);
+    for (std::int32_t c = std::max(2, counts.first); c <= std::min(K, counts.last()); ++c) {
+      moments.mean += counts.at(c) * mean[c];
+      moments.variance += counts.at(c) * variance[c];
+    }
+    return moments;
+  }
+  // The rule changes the first roll of at most as many dice as faces: its
+  // jets f(1), f'(1), f''(1)/2 summed over every count vector.
   const JetAlgebra jets;
-  // Jets of the child laws H_c: mass 1, then the moments found so far.
   std::vector<Jet> child(K + 1, Jet{1.0, 0.0, 0.0});
+  for (std::int32_t c = 2; c <= K; ++c) {
+    child[c] = Jet{1.0, mean[c], (variance[c] + mean[c] * mean[c] - mean[c]) / 2};
+  }
   auto term = [&](std::int32_t f, std::int32_t c) {
-    Jet value = jets.monomial(std::pow(p[f], c), static_cast<std::int64_t>(f) * c);
+    Jet value = jets.monomial(1.0, static_cast<std::int64_t>(f) * c);
     if (c < 2) return value;
     Jet product;
     jets.addProduct(product, 1.0, value, child[c]);
     return product;
   };
-  // The order-1 and order-2 coefficients of G_n are linear in those of the
-  // children, with the matrix of expected counts; the rest is the source.
-  std::vector<double> source(K + 1, 0.0), mean, second;
-  for (std::int32_t c = 2; c <= K; ++c) source[c] = (c + E) * m1;
-  if (!solveRolls(K, source, mean, false)) {
-    moments.finite = false;
-    return moments;
-  }
-  for (std::int32_t c = 2; c <= K; ++c) child[c].first = mean[c];
-  const CountSums<JetAlgebra> sums = sumOverCounts(jets, F, K + E, K, term, false);
-  for (std::int32_t c = 2; c <= K; ++c) source[c] = sums.all[c + E].second;
-  if (!solveRolls(K, source, second, false)) {
-    moments.finite = false;
-    return moments;
-  }
-  for (std::int32_t c = 2; c <= K; ++c) child[c].second = second[c];
-  const CountSums<JetAlgebra> trial = sumOverCounts(jets, F, N, K, term, process_.correction);
-  Jet law = trial.all[N];
-  if (process_.correction) {
-    law = trial.grouped[N];
-    jets.addProduct(law, 1.0, correctedDistinctRoll(jets, p, N), child[2]);
-  }
+  const CountSums<JetAlgebra> trial = sumOverCounts(jets, p, N, K, term, true);
+  Jet law = trial.grouped[N];
+  jets.addProduct(law, 1.0, correctedDistinctRoll(jets, p, N), child[2]);
   moments.mean = law.first;
   moments.variance = 2 * law.second + law.first - law.first * law.first;
   return moments;

@@ -10,6 +10,8 @@
 #include <map>
 #include <vector>
 
+#include "exact/binomial_window.h"
+
 namespace exact {
 
 // One setting's group process. Roll sizes after the first roll are c + extra
@@ -26,17 +28,14 @@ class Offspring {
  public:
   explicit Offspring(const GroupProcess& process);
 
-  // e_n(c) = sum_f C(n, c) p_f^c (1 - p_f)^(n - c), c = 0..n.
-  const std::vector<double>& expectedCounts(std::int32_t n);
+  // e_n(c) = sum_f C(n, c) p_f^c (1 - p_f)^(n - c) where it is not
+  // negligible (zero outside the window).
+  const BinomialWindow& expectedCounts(std::int32_t n);
   // sum over c > k of e_n(c).
   double countsAbove(std::int32_t n, std::int32_t k);
   // The probability that the first roll shows every face at most once.
   double distinctProbability() const { return distinct_; }
 
-  // Expected number of group rolls of each child size c = 2..maxChild
-  // (index c) when children above maxChild are dropped. Empty when the
-  // truncated process does not die out (the sums diverge).
-  std::vector<double> expectedRolls(std::int32_t maxChild);
   // Expected number of child groups above maxChild ever formed before the
   // first such group: it bounds the probability that dropping them changes
   // anything. +infinity when the truncated process does not die out.
@@ -64,13 +63,22 @@ class Offspring {
   Moments moments(std::int32_t maxChild);
 
  private:
-  // Solves x_c = b_c + sum_(c') e_(c+E)(c') x_(c') for c = 2..maxChild by
-  // Gauss-Seidel; false when it diverges.
+  // Solves x_c = b_c + sum_(c') e_(c+E)(c') x_(c') for c = 2..maxChild
+  // (only the c marked in `only`, a set closed under taking children, when
+  // given); false when it diverges (the truncated process does not die out).
   bool solveRolls(std::int32_t maxChild, const std::vector<double>& source,
-                  std::vector<double>& solution, bool transposed);
-
+                  std::vector<double>& solution, const std::vector<char>* only = nullptr);
+  // Faces of equal probability behave alike: a fair die has one class, the
+  // engine's law two.
+  struct FaceClass {
+    double probability = 0.0;
+    std::int32_t faces = 0;
+    // Over the class, the sum of d E[sum of the faces | c dice show g] / dc.
+    double slopeSum = 0.0;
+  };
+  std::vector<FaceClass> classes_;
   GroupProcess process_;
-  std::map<std::int32_t, std::vector<double>> counts_;
+  std::map<std::int32_t, BinomialWindow> counts_;
   double distinct_ = 0.0;
 };
 

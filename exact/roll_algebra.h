@@ -6,8 +6,8 @@
 //
 // An algebra supplies `Number` (scalars), `Value`, `zero()`, `add(out, a)`
 // and `addProduct(out, k, a, b)`: out += k a b. The routines here apply the
-// binomial factors; the caller's `term(f, c)` gives the rest of a face's
-// factor, p_f^c z^(f c) H_c.
+// multinomial probabilities; the caller's `term(f, c)` gives the rest of a
+// face's factor, z^(f c) H_c.
 #ifndef EXACT_ROLL_ALGEBRA_H_
 #define EXACT_ROLL_ALGEBRA_H_
 
@@ -17,15 +17,48 @@
 
 namespace exact {
 
-// Pascal's triangle up to row n, exact for any Number: row[j][c] = C(j, c).
+// The probabilities C(j, c) q^c (1 - q)^(j - c) of c = 0..maxCount successes
+// in j trials, row after row: each value is a convex combination of two of
+// the row before, so no row overflows or loses a value that matters,
+// however many trials (the binomial coefficients alone overflow doubles
+// beyond about a thousand). Exact for an exact Number.
 template <class Number>
-std::vector<std::vector<Number>> binomialRows(std::int32_t n) {
-  std::vector<std::vector<Number>> rows(n + 1);
-  for (std::int32_t j = 0; j <= n; ++j) {
-    rows[j].assign(j + 1, Number(1));
-    for (std::int32_t c = 1; c < j; ++c) rows[j][c] = rows[j - 1][c - 1] + rows[j - 1][c];
+class BinomialRow {
+ public:
+  BinomialRow(const Number& q, std::int32_t maxCount) : q_(q), rest_(Number(1) - q) {
+    row_.assign(maxCount + 1, Number(0));
+    row_[0] = Number(1);
   }
-  return rows;
+  // From j - 1 trials to j.
+  void next() {
+    ++trials_;
+    const std::int32_t top = std::min<std::int32_t>(trials_, static_cast<std::int32_t>(row_.size()) - 1);
+    for (std::int32_t c = top; c >= 1; --c) row_[c] = rest_ * row_[c] + q_ * row_[c - 1];
+    row_[0] = rest_ * row_[0];
+  }
+  std::int32_t trials() const { return trials_; }
+  // c <= min(trials(), maxCount).
+  const Number& operator[](std::int32_t c) const { return row_[c]; }
+
+ private:
+  Number q_, rest_;
+  std::vector<Number> row_;
+  std::int32_t trials_ = 0;
+};
+
+// The chance that a die shows face f given that it shows one of 1..f: the
+// multinomial law of a roll is the product over f = F..1 of binomial laws
+// with these chances, which stays within doubles for any number of dice.
+// REQUIRES: probability[f] for f = 1..faces, index 0 unused.
+template <class Number>
+std::vector<Number> conditionalChances(const std::vector<Number>& probability) {
+  std::vector<Number> chance(probability.size(), Number(0));
+  Number below = 0;
+  for (std::size_t f = 1; f < probability.size(); ++f) {
+    below += probability[f];
+    chance[f] = probability[f] / below;
+  }
+  return chance;
 }
 
 // Series in z truncated at degree R.
@@ -94,34 +127,51 @@ struct CountSums {
   std::vector<typename Algebra::Value> grouped;  // those where some face shows twice or more
 };
 
-// T_f[j] = sum_(c = 0..min(j, maxCount)) C(j, c) term(f, c) T_(f-1)[j - c], for
-// j = 0..maxSize, and the same sum restricted to count vectors with some
-// c >= 2 when `withGrouped`. term(f, 0) must be the unit value.
+// The sum over the count vectors (c_1..c_F) of j dice, for j = 0..maxSize,
+// of the multinomial probability times prod_f term(f, c_f), counts above
+// maxCount left out; and the same sum restricted to count vectors with some
+// c >= 2 when `withGrouped`. term(f, c) is what a face shown c times brings
+// besides its probability (z^(f c) H_c for the law); term(f, 0) must be the
+// unit value.
+//
+// Faces are taken one at a time: T_f[j] is the sum over j dice that all show
+// one of the faces 1..f, given that they do,
+//   T_f[j] = sum_c Binomial(j, chance_f)(c) term(f, c) T_(f-1)[j - c],
+// and T_F[j] is the sum over every roll of j dice.
 template <class Algebra, class Term>
-CountSums<Algebra> sumOverCounts(const Algebra& algebra, std::int32_t faces,
+CountSums<Algebra> sumOverCounts(const Algebra& algebra,
+                                 const std::vector<typename Algebra::Number>& probability,
                                  std::int32_t maxSize, std::int32_t maxCount,
                                  const Term& term, bool withGrouped) {
   using Number = typename Algebra::Number;
   using Value = typename Algebra::Value;
-  const std::vector<std::vector<Number>> binomial = binomialRows<Number>(maxSize);
+  const std::int32_t faces = static_cast<std::int32_t>(probability.size()) - 1;
+  const std::vector<Number> chance = conditionalChances(probability);
+  const std::int32_t counts = std::min(maxSize, maxCount);
   std::vector<Value> all(maxSize + 1, algebra.zero()), grouped;
   all[0] = term(1, 0);
   if (withGrouped) grouped.assign(maxSize + 1, algebra.zero());
+  std::vector<Value> factor;
   for (std::int32_t f = 1; f <= faces; ++f) {
+    factor.clear();
+    for (std::int32_t c = 0; c <= counts; ++c) factor.push_back(term(f, c));
     std::vector<Value> nextAll(maxSize + 1, algebra.zero()), nextGrouped;
     if (withGrouped) nextGrouped.assign(maxSize + 1, algebra.zero());
-    for (std::int32_t c = 0; c <= std::min(maxSize, maxCount); ++c) {
-      const Value factor = term(f, c);
-      for (std::int32_t j = c; j <= maxSize; ++j) {
+    BinomialRow<Number> binomial(chance[f], counts);
+    for (std::int32_t j = 0; j <= maxSize; ++j) {
+      if (j > 0) binomial.next();
+      for (std::int32_t c = 0; c <= std::min(j, counts); ++c) {
+        const Number& weight = binomial[c];
+        if (weight == 0) continue;
         if (!withGrouped) {
-          algebra.addProduct(nextAll[j], binomial[j][c], factor, all[j - c]);
+          algebra.addProduct(nextAll[j], weight, factor[c], all[j - c]);
         } else if (c < 2) {
-          algebra.addProduct(nextAll[j], binomial[j][c], factor, all[j - c]);
-          algebra.addProduct(nextGrouped[j], binomial[j][c], factor, grouped[j - c]);
+          algebra.addProduct(nextAll[j], weight, factor[c], all[j - c]);
+          algebra.addProduct(nextGrouped[j], weight, factor[c], grouped[j - c]);
         } else {
           // A group forms here: the term belongs to both sums, computed once.
           Value product = algebra.zero();
-          algebra.addProduct(product, binomial[j][c], factor, all[j - c]);
+          algebra.addProduct(product, weight, factor[c], all[j - c]);
           algebra.add(nextAll[j], product);
           algebra.add(nextGrouped[j], product);
         }

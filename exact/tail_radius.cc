@@ -14,15 +14,16 @@ namespace {
 bool groupLawsConverge(const GroupProcess& process, std::int32_t maxChild, double z) {
   const std::int32_t K = maxChild, E = process.extra, F = process.faces();
   const std::vector<double>& p = process.probability;
+  // z^(f c): the probabilities come with the sum over counts.
   std::vector<std::vector<double>> power(F + 1, std::vector<double>(K + 1, 1.0));
   for (std::int32_t f = 1; f <= F; ++f) {
-    for (std::int32_t c = 1; c <= K; ++c) power[f][c] = power[f][c - 1] * p[f] * std::pow(z, f);
+    for (std::int32_t c = 1; c <= K; ++c) power[f][c] = power[f][c - 1] * std::pow(z, f);
   }
   std::vector<double> child(K + 1, 0.0);
   const PointAlgebra point{z};
   auto term = [&](std::int32_t f, std::int32_t c) { return c < 2 ? power[f][c] : power[f][c] * child[c]; };
   for (std::int32_t iteration = 0; iteration < 2000; ++iteration) {
-    const CountSums<PointAlgebra> sums = sumOverCounts(point, F, K + E, K, term, false);
+    const CountSums<PointAlgebra> sums = sumOverCounts(point, p, K + E, K, term, false);
     double change = 0.0;
     for (std::int32_t c = 2; c <= K; ++c) {
       const double value = sums.all[c + E];

@@ -65,16 +65,14 @@ std::optional<std::vector<Number>> trialSeries(const TrialShape& shape,
   std::vector<std::vector<Number>> child(K + 1);
   for (std::int32_t c = 2; c <= K; ++c) child[c] = groups.groupLaw(c + E);
   auto term = [&](std::int32_t f, std::int32_t c) {
-    Number weight = 1;
-    for (std::int32_t k = 0; k < c; ++k) weight *= probability[f];
-    std::vector<Number> value = series.monomial(weight, static_cast<std::int64_t>(f) * c);
+    std::vector<Number> value = series.monomial(Number(1), static_cast<std::int64_t>(f) * c);
     if (c < 2) return value;
     std::vector<Number> product = series.zero();
     series.addProduct(product, Number(1), value, child[c]);
     return product;
   };
   const CountSums<SeriesAlgebra<Number>> sums =
-      sumOverCounts(series, F, N, std::min(N, K), term, true);
+      sumOverCounts(series, probability, N, std::min(N, K), term, true);
   std::vector<Number> law = sums.grouped[N];
   series.addProduct(law, Number(1), correctedDistinctRoll(series, probability, N), child[2]);
   return law;
