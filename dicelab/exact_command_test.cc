@@ -140,7 +140,7 @@ TEST(ExactCommandTest, FiguresWithoutAValueSayWhyInEveryFormat) {
   };
   for (const Corner& corner :
        {Corner{{"2d100", "--extra", "13", "--rule"}, "no_valid_trial"},
-        Corner{{"1030d2"}, "overflow"},
+        Corner{{"1030d2"}, nullptr},
         Corner{{"3d6", "--extra", "3", "--tail", "1e-3"}, nullptr},
         Corner{{"1d6"}, nullptr}}) {
     std::vector<std::string> arguments = {"exact"};

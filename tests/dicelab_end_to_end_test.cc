@@ -229,44 +229,32 @@ constexpr bool kMemoryLimitsWork = false;
 constexpr bool kMemoryLimitsWork = true;
 #endif
 
-// Memory that runs out ends with a line and a status of its own, never with
-// an abort; the same limit leaves room for an ordinary run.
-TEST(DicelabEndToEndTest, OutOfMemoryIsToldAndEndsWith4) {
+// The largest pools once needed gigabytes for sums that overflowed anyway;
+// their cheap figures now come in little memory, under the same limit that
+// leaves room for an ordinary run's threads (each with an arena of the
+// allocator).
+TEST(DicelabEndToEndTest, TheLargestPoolsNeedLittleMemory) {
   if (!kMemoryLimitsWork) GTEST_SKIP() << "address space limits";
-  // Room for the ordinary run's threads, each with an arena of the allocator
-  // (much less slows it down to a crawl), far too little for 10000d100.
   constexpr std::size_t kLimit = 256 << 20;
-  struct Row {
-    std::vector<std::string> huge;
-    std::vector<std::string> small;
+  const std::vector<std::string> runs[] = {
+      {"exact", "10000d100", "--extra", "1"},
+      {"plot", "10000d100", "--extra", "1", "-o", "chart.svg"},
+      {"sweep", "--faces", "100", "--dice", "10000", "--extra", "1", "-t", "10", "-s", "1"},
   };
-  const Row rows[] = {
-      {{"exact", "10000d100", "--extra", "1"}, {"exact", "4d6", "--extra", "1"}},
-      {{"plot", "10000d100", "--extra", "1", "-o", "chart.svg"},
-       {"plot", "4d6", "--extra", "1", "-o", "chart.svg"}},
-      {{"sweep", "--faces", "100", "--dice", "10000", "--extra", "1", "-t",
-        "10", "-s", "1"},
-       {"sweep", "--faces", "6", "--dice", "1..4", "--extra", "1", "-t", "10",
-        "-s", "1"}},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.huge[0]);
+  for (const std::vector<std::string>& arguments : runs) {
+    SCOPED_TRACE(arguments[0]);
     TempDir dir;
     ProcessOptions options;
-    options.arguments = row.huge;
+    options.arguments = arguments;
     options.workDir = dir.path();
     options.stderrFile = dir.file("stderr.txt");
     options.addressSpaceLimit = kLimit;
     ProcessResult run = runProgram(DICELAB_PATH, options);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.signal, 0);
-    EXPECT_EQ(run.exitStatus, 4);
-    EXPECT_EQ(run.output, "");
-    EXPECT_EQ(dir.read("stderr.txt"), "dicelab: out of memory\n");
-
-    options.arguments = row.small;
-    ProcessResult small = runProgram(DICELAB_PATH, options);
-    EXPECT_EQ(small.exitStatus, 0) << dir.read("stderr.txt");
+    // plot refuses a law that would take too long (2); the others report.
+    EXPECT_EQ(run.exitStatus, arguments[0] == "plot" ? 2 : 0) << dir.read("stderr.txt");
+    EXPECT_EQ(dir.read("stderr.txt").find("out of memory"), std::string::npos);
   }
 }
 
