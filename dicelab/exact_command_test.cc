@@ -90,7 +90,8 @@ TEST(ExactCommandTest, JsonCarriesTheLawAndTheCapacityError) {
       {{"exact", "2d6", "--rule", "--format", "json"}, 1211.0 / 90, "exact", "valid"},
       // The capacity error ends an eighth of these trials.
       {{"exact", "2d6", "--extra", "3", "--format", "json"}, 9.0495921337, "exact", "valid"},
-      {{"exact", "4d6", "--extra", "1", "--law", "engine", "--format", "json"}, 30.54, "exact",
+      // P(fail) is far below what the law resolves: bounds, no chain.
+      {{"exact", "4d6", "--extra", "1", "--law", "engine", "--format", "json"}, 30.54, "bounds",
        "without_limit"},
   };
   for (const Row& row : rows) {

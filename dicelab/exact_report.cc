@@ -54,6 +54,8 @@ std::string failText(exact::FailMethod method, double value, double low, double 
       }
       return trFormat("{} (exact)", number(value));
     case exact::FailMethod::kBounds:
+      // Too small for the chain to resolve: a bound, never an exact 0.
+      if (low == 0) return trFormat("below {} (proven bound)", number(high));
       return trFormat("between {} and {} (proven bounds)", number(low), number(high));
     case exact::FailMethod::kNotComputed:
       break;
@@ -242,7 +244,7 @@ std::string formatCheapReport(const dice::EngineSettings& settings,
                   missing.empty() ? trFormat("{} (exact, without the capacity limit)",
                                              number(figures.sd))
                                   : missing);
-    addReportLine(&text, tr("P(fail)"), failText(figures.failMethod, figures.pFailHigh,
+    addReportLine(&text, tr("P(fail)"), failText(figures.failMethod, figures.pFail,
                                            figures.pFailLow, figures.pFailHigh));
     addReportLine(&text, tr("rho"), rhoText(figures.rho, figures.critical));
     return text;

@@ -30,8 +30,13 @@ constexpr double kSecondsPerTerm = 0.5e-9;
 // Far past any budget: the estimate need not be sharper.
 constexpr double kHopelessSeconds = 1e4;
 constexpr int kDegreeAttempts = 4;
-// Beyond this the chain is left out and P(fail) is given as bounds.
+// Beyond this the chain is left out of the law.
 constexpr double kChainSeconds = 20.0;
+// P(fail) by the chain only when its masses take no longer than this, so
+// that the cheap figures stay cheap and every command uses one method.
+constexpr double kFailChainSeconds = 1.0;
+// The bounds beyond this are left out: P(fail) is then not computed.
+constexpr double kBoundsSeconds = 10.0;
 
 bool stopped(const Options& options) {
   return options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed);
@@ -71,7 +76,9 @@ double seriesWork(const Setting& setting, const Plan& plan, std::int64_t degree)
   return work;
 }
 
-Plan makePlan(const Setting& setting, const Options& options) {
+// withDegree false: the cheap figures need no R, and the tail radius is the
+// costly part of the plan.
+Plan makePlan(const Setting& setting, const Options& options, bool withDegree = true) {
   Plan plan;
   plan.process.probability = faceProbabilities(faceWeights(setting.faces, setting.law));
   plan.process.extra = setting.extra;
@@ -117,7 +124,9 @@ Plan makePlan(const Setting& setting, const Options& options) {
   plan.degree = std::min(kMaxDegree, static_cast<std::int64_t>(std::ceil(
                                          plan.moments.mean + 10.0 * std::sqrt(std::max(0.0, plan.moments.variance)))) + 8);
   plan.maxChild = childBoundFor(plan, options, plan.degree);
-  if (seriesWork(setting, plan, plan.degree) * kSecondsPerTerm > kHopelessSeconds) return plan;
+  if (!withDegree || seriesWork(setting, plan, plan.degree) * kSecondsPerTerm > kHopelessSeconds) {
+    return plan;
+  }
   const double radius = tailRadius(plan.process, plan.fluxChild);
   if (radius > 1.0) {
     plan.degree = std::min(kMaxDegree, tailDegreeGuess(plan.moments.mean, radius, options.tailEps));
@@ -133,10 +142,16 @@ TrialShape shapeOf(const Setting& setting, const Plan& plan, std::int64_t degree
                     static_cast<std::int32_t>(degree)};
 }
 
+// The sizes the bounds keep, whatever R: every caller gets the same bounds.
+std::int32_t boundsChild(const Plan& plan) {
+  const std::int32_t top = std::max(2, plan.capacity - plan.process.extra);
+  return std::isfinite(plan.flux) ? std::min(plan.fluxChild, top) : top;
+}
+
 double boundsWork(const Plan& plan) {
   if (!plan.capacityMatters) return 0.0;
   const double passes = plan.rho < 1.0 ? std::min(3000.0, 70.0 / -std::log(std::max(plan.rho, 1e-3)) + 5) : 300.0;
-  return passes * capacityBoundsPassWork(plan.process, plan.capacity, plan.maxChild);
+  return passes * capacityBoundsPassWork(plan.process, plan.capacity, boundsChild(plan));
 }
 
 bool chainPlanned(const Plan& plan) {
@@ -195,6 +210,46 @@ std::function<void(double)> stage(const Options& options, double from, double to
   return [&options, from, to](double fraction) { options.progress(from + (to - from) * fraction); };
 }
 
+// P(fail) as every caller gives it: the proven bounds, and where they are
+// above what the law is asked to resolve and the chain is cheap, the chain's
+// masses. The chain's value is exact when what it left unresolved is a
+// millionth of it or less; otherwise what it resolved narrows the bounds.
+struct FailFigure {
+  FailMethod method = FailMethod::kNotComputed;
+  double value = 0.0, low = 0.0, high = 1.0, unresolved = 0.0;
+};
+
+bool boundsAffordable(const Plan& plan) { return boundsWork(plan) * kSecondsPerTerm <= kBoundsSeconds; }
+
+bool chainForFail(const Plan& plan, const Options& options, const std::optional<FailBounds>& bounds) {
+  return chainPlanned(plan) && (!bounds || bounds->high > options.tailEps) &&
+         chainSeconds(plan, 0) <= kFailChainSeconds;
+}
+
+FailFigure failFrom(const std::optional<FailBounds>& bounds, const std::optional<ChainLaw>& chain) {
+  FailFigure fail;
+  if (bounds) {
+    fail.method = FailMethod::kBounds;
+    fail.low = bounds->low;
+    fail.high = bounds->high;
+  }
+  if (chain) {
+    fail.low = std::max(fail.low, chain->pFail);
+    fail.high = std::min(fail.high, chain->pFail + chain->unresolved);
+    fail.unresolved = chain->unresolved;
+    if (chain->unresolved <= 1e-6 * chain->pFail || chain->unresolved == 0.0) {
+      fail.method = FailMethod::kExact;
+      fail.value = chain->pFail;
+      fail.low = chain->pFail;
+      fail.high = std::min(1.0, chain->pFail + chain->unresolved);
+      return fail;
+    }
+    fail.method = FailMethod::kBounds;
+  }
+  fail.value = fail.high;
+  return fail;
+}
+
 }  // namespace
 
 std::int32_t tableCapacity(const Setting& setting) {
@@ -206,31 +261,30 @@ CostEstimate estimateCost(const Setting& setting, const Options& options) {
   CostEstimate cost;
   cost.degree = plan.degree;
   cost.maxChild = plan.maxChild;
-  const double bounds = boundsWork(plan) * kSecondsPerTerm;
+  const double bounds = boundsAffordable(plan) ? boundsWork(plan) * kSecondsPerTerm : 0.0;
   const double series = seriesWork(setting, plan, plan.degree) * kSecondsPerTerm;
-  const std::int64_t start = chainStartDegree(setting, plan);
-  if (!chainPlanned(plan) || chainSeconds(plan, start) > kChainSeconds) {
-    cost.seconds = bounds + series;
-    return cost;
-  }
+  cost.seconds = bounds + series;
+  if (!chainPlanned(plan) || chainSeconds(plan, 0) > kFailChainSeconds) return cost;
   // Which way the computation goes depends on the bounds; they are cheap
   // wherever the chain is.
-  const auto computed = capacityFailBounds(plan.process, plan.capacity, plan.maxChild, plan.flux,
+  const auto computed = capacityFailBounds(plan.process, plan.capacity, boundsChild(plan), plan.flux,
                                            options.cancel);
+  if (!chainForFail(plan, options, computed)) return cost;
   cost.usesChain = true;
-  if (computed && computed->high > options.tailEps) {
+  const std::int64_t start = chainStartDegree(setting, plan);
+  if (chainSeconds(plan, start) <= kChainSeconds) {
     // Near rho = 1 the chain settles at up to ten times its starting R.
     cost.degree = 10 * start;
     cost.maxChild = 0;
     cost.seconds = bounds + chainSeconds(plan, cost.degree);
   } else {
-    cost.seconds = bounds + series + chainSeconds(plan, 0);
+    cost.seconds += chainSeconds(plan, 0);
   }
   return cost;
 }
 
 CheapFigures cheapFigures(const Setting& setting, const Options& options) {
-  const Plan plan = makePlan(setting, options);
+  const Plan plan = makePlan(setting, options, false);
   CheapFigures figures;
   figures.mean = plan.moments.finite ? plan.moments.mean : std::numeric_limits<double>::infinity();
   figures.sd = plan.moments.finite ? std::sqrt(std::max(0.0, plan.moments.variance))
@@ -243,15 +297,22 @@ CheapFigures cheapFigures(const Setting& setting, const Options& options) {
   if (!plan.capacityMatters) {
     figures.failMethod = FailMethod::kExact;
     figures.pFailLow = figures.pFailHigh = 0.0;
-  } else if (boundsWork(plan) * kSecondsPerTerm < 10.0) {
-    const auto bounds = capacityFailBounds(plan.process, plan.capacity, plan.maxChild, plan.flux,
-                                           options.cancel);
-    if (bounds) {
-      figures.failMethod = FailMethod::kBounds;
-      figures.pFailLow = bounds->low;
-      figures.pFailHigh = bounds->high;
-    }
+    return figures;
   }
+  std::optional<FailBounds> bounds;
+  if (boundsAffordable(plan)) {
+    bounds = capacityFailBounds(plan.process, plan.capacity, boundsChild(plan), plan.flux, options.cancel);
+    if (!bounds) return figures;
+  }
+  std::optional<ChainLaw> chain;
+  if (chainForFail(plan, options, bounds)) {
+    chain = capacityChain(plan.process, plan.capacity, 0, 1.0, 0, ChainLimits{}, options.cancel);
+  }
+  const FailFigure fail = failFrom(bounds, chain);
+  figures.failMethod = fail.method;
+  figures.pFail = fail.value;
+  figures.pFailLow = fail.low;
+  figures.pFailHigh = fail.high;
   return figures;
 }
 
@@ -262,59 +323,55 @@ std::optional<ExactLaw> computeExactLaw(const Setting& setting, const Options& o
   law.critical = plan.rho >= 1.0;
   law.sizeCutBound = plan.flux;
   if (options.capacityLimit) law.failMethod = FailMethod::kExact;
-  FailBounds bounds{0.0, 0.0};
+  auto setFail = [&law](const FailFigure& fail) {
+    law.failMethod = fail.method;
+    law.pFail = fail.value;
+    law.pFailLow = fail.low;
+    law.pFailHigh = fail.high;
+    law.unresolved = fail.unresolved;
+  };
   if (plan.capacityMatters) {
-    const auto computed = capacityFailBounds(plan.process, plan.capacity, plan.maxChild, plan.flux,
-                                             options.cancel, stage(options, 0.0, 0.1));
-    if (!computed) return std::nullopt;
-    bounds = *computed;
-    law.failMethod = FailMethod::kBounds;
-    law.pFail = law.pFailHigh = bounds.high;
-    law.pFailLow = bounds.low;
-  }
-  const std::int64_t chainStart = chainStartDegree(setting, plan);
-  const bool chainAffordable = chainPlanned(plan) && chainSeconds(plan, chainStart) <= kChainSeconds;
-
-  if (chainAffordable && bounds.high > options.tailEps) {
-    const auto run = capacityChain(plan.process, plan.capacity, static_cast<std::int32_t>(chainStart),
-                                   options.tailEps, kMaxDegree, ChainLimits{}, options.cancel,
-                                   stage(options, 0.1, 1.0));
-    if (!run && stopped(options)) return std::nullopt;
-    if (run) {
-      law.basis = Basis::kValidTrials;
-      law.failMethod = FailMethod::kExact;
-      law.pFail = law.pFailLow = run->pFail;
-      law.pFailHigh = std::min(1.0, run->pFail + run->unresolved);
-      law.unresolved = run->unresolved;
-      if (!(run->pValid > 0.0L)) {
-        law.anyValidTrial = false;
-        law.maxChild = 0;
-        law.sizeCutBound = 0.0;
-        if (options.progress) options.progress(1.0);
-        return law;
+    std::optional<FailBounds> bounds;
+    if (boundsAffordable(plan)) {
+      bounds = capacityFailBounds(plan.process, plan.capacity, boundsChild(plan), plan.flux,
+                                  options.cancel, stage(options, 0.0, 0.1));
+      if (!bounds) return std::nullopt;
+    }
+    std::optional<ChainLaw> run;
+    if (chainForFail(plan, options, bounds)) {
+      const std::int64_t chainStart = chainStartDegree(setting, plan);
+      if (chainSeconds(plan, chainStart) <= kChainSeconds) {
+        run = capacityChain(plan.process, plan.capacity, static_cast<std::int32_t>(chainStart),
+                            options.tailEps, kMaxDegree, ChainLimits{}, options.cancel,
+                            stage(options, 0.1, 1.0));
+        if (!run && stopped(options)) return std::nullopt;
+        const FailFigure fail = failFrom(bounds, run);
+        if (run && fail.method == FailMethod::kExact) {
+          // The chain's own law of a valid trial.
+          setFail(fail);
+          law.basis = Basis::kValidTrials;
+          law.maxChild = 0;
+          law.sizeCutBound = 0.0;
+          if (!(run->pValid > 0.0L)) {
+            law.anyValidTrial = false;
+            if (options.progress) options.progress(1.0);
+            return law;
+          }
+          setTable(law, run->valid);
+          law.droppedTail = static_cast<double>(std::max(0.0L, run->pValid - sumOf(run->valid)));
+          law.mean = run->validFirst / run->pValid;
+          law.sd = std::sqrt(std::max(0.0, run->validSecond / run->pValid - law.mean * law.mean));
+          setPercentiles(law, run->pValid);
+          if (options.progress) options.progress(1.0);
+          return law;
+        }
+      } else {
+        run = capacityChain(plan.process, plan.capacity, 0, 1.0, 0, ChainLimits{}, options.cancel,
+                            stage(options, 0.1, 0.2));
+        if (!run && stopped(options)) return std::nullopt;
       }
-      setTable(law, run->valid);
-      law.droppedTail = static_cast<double>(std::max(0.0L, run->pValid - sumOf(run->valid)));
-      law.mean = run->validFirst / run->pValid;
-      law.sd = std::sqrt(std::max(0.0, run->validSecond / run->pValid - law.mean * law.mean));
-      law.maxChild = 0;
-      law.sizeCutBound = 0.0;
-      setPercentiles(law, run->pValid);
-      if (options.progress) options.progress(1.0);
-      return law;
     }
-  }
-  if (chainAffordable && plan.capacityMatters) {
-    // The limit changes the law by less than eps, but the chain's masses
-    // still give P(fail) exactly, cheaply.
-    const auto run = capacityChain(plan.process, plan.capacity, 0, 1.0, 0, ChainLimits{},
-                                   options.cancel, stage(options, 0.1, 0.2));
-    if (!run && stopped(options)) return std::nullopt;
-    if (run) {
-      law.failMethod = FailMethod::kExact;
-      law.pFail = law.pFailLow = run->pFail;
-      law.pFailHigh = std::min(1.0, run->pFail + run->unresolved);
-    }
+    setFail(failFrom(bounds, run));
   }
 
   // The law without the limit: exact where the limit cannot bind, within

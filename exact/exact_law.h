@@ -52,10 +52,15 @@ struct Options {
   std::function<void(double)> progress;
 };
 
+// One method per setting and options, the same in every function here: the
+// proven bounds, and the population chain where the bounds lie above tailEps
+// and the chain is cheap. A value the chain cannot resolve (its unresolved
+// mass more than a millionth of it) stays a bound: P(fail) is never an exact
+// 0 that is not 0.
 enum class FailMethod {
-  kNotComputed,  // the capacity limit was switched off
+  kNotComputed,  // the capacity limit was switched off, or the bounds cost too much
   kExact,        // population chain (or a setting that cannot fail)
-  kBounds,       // max_t P(D_t > C) <= P(fail) <= sum_t P(D_t > C)
+  kBounds,       // pFailLow <= P(fail) <= pFailHigh, proven
 };
 
 enum class Basis {
@@ -117,7 +122,9 @@ struct CheapFigures {
   double mean = 0.0;  // without the limit; +infinity when the process does not die out
   double sd = 0.0;
   bool momentsComputed = true;  // as in ExactLaw
+  // P(fail) as computeExactLaw gives it, by the same method.
   FailMethod failMethod = FailMethod::kNotComputed;
+  double pFail = 0.0;  // kExact: the value; kBounds: the upper bound
   double pFailLow = 0.0, pFailHigh = 1.0;
   double rho = 0.0;
   bool critical = false;

@@ -214,6 +214,37 @@ TEST(ExactLawTest, BoundsBracketTheExactProbabilityOfTheCapacityError) {
   }
 }
 
+// One method per setting: the law and the cheap figures give the same P(fail)
+// the same way, and a value below what the chain resolves (7d12 with the rule,
+// about 1e-36) is a bound, never an exact 0.
+TEST(ExactLawTest, PFailHasOneMethodAndIsNeverAnExactZeroThatIsNot) {
+  struct Row {
+    Setting setting;
+    FailMethod method;
+  };
+  for (const Row& row : {Row{{12, 7, 1, true, FaceLaw::kEngine}, FailMethod::kBounds},
+                         Row{{6, 6, 1, false}, FailMethod::kBounds},
+                         Row{{6, 3, 3, false}, FailMethod::kExact},
+                         Row{{6, 3, 0, true}, FailMethod::kExact}}) {
+    const auto law = computeExactLaw(row.setting, Options{});
+    ASSERT_TRUE(law.has_value());
+    const CheapFigures cheap = cheapFigures(row.setting, Options{});
+    EXPECT_EQ(law->failMethod, row.method) << describe(row.setting);
+    EXPECT_EQ(cheap.failMethod, law->failMethod) << describe(row.setting);
+    EXPECT_EQ(cheap.pFail, law->pFail) << describe(row.setting);
+    EXPECT_EQ(cheap.pFailLow, law->pFailLow) << describe(row.setting);
+    EXPECT_EQ(cheap.pFailHigh, law->pFailHigh) << describe(row.setting);
+    EXPECT_LE(law->pFailLow, law->pFail) << describe(row.setting);
+    EXPECT_LE(law->pFail, law->pFailHigh) << describe(row.setting);
+    if (row.setting.extra >= 1) {
+      // Some trial can fail: never an exact 0.
+      EXPECT_GT(law->pFailLow, 0.0) << describe(row.setting);
+    } else {
+      EXPECT_EQ(law->pFail, 0.0) << describe(row.setting);
+    }
+  }
+}
+
 TEST(ExactLawTest, CriticalityFollowsThePerronRoot) {
   Options options;
   options.capacityLimit = false;

@@ -75,8 +75,11 @@ RowPlan judgeRow(const SweepRequest& request, const exact::Options& options,
   if (seconds <= kExactBudgetSeconds) return {RowWay::kExact, seconds, 0.0};
   seconds = exact::estimateCost(setting, withoutLimit).seconds;
   if (seconds <= kExactBudgetSeconds) {
+    // P(fail) by the method `exact` uses for this setting; the figures of
+    // the law without the limit stand for a valid trial's within it.
     exact::CheapFigures limited = exact::cheapFigures(setting, options);
-    if (limited.pFailHigh <= kNegligibleFail) {
+    if (limited.failMethod != exact::FailMethod::kNotComputed &&
+        limited.pFailHigh <= kNegligibleFail) {
       return {RowWay::kExactWithoutLimit, seconds, limited.pFailHigh};
     }
   }
@@ -97,7 +100,10 @@ RowOutcome exactRow(const SweepRequest& request, const exact::Options& options,
     failBound = plan.failBound;
   }
   bool failExact = law->failMethod == exact::FailMethod::kExact;
-  if (!failExact && failBound > kNegligibleFail) return RowOutcome::kSimulate;
+  if (law->failMethod == exact::FailMethod::kNotComputed ||
+      (!failExact && failBound > kNegligibleFail)) {
+    return RowOutcome::kSimulate;
+  }
   // Sums that overflow leave the row to the simulation, which has none.
   if (!law->momentsComputed) return RowOutcome::kSimulate;
   row->method = failExact ? SweepMethod::kExact : SweepMethod::kExactBound;
