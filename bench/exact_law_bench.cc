@@ -65,8 +65,20 @@ void BM_D6Grid(benchmark::State& state) {
   }
 }
 
+// The cost estimate of the largest pool the limits accept, without extra
+// dice, with one, and with the most: it decides at once whether to compute.
+void BM_EstimateLargestPool(benchmark::State& state) {
+  const exact::Setting setting{100, 10000, static_cast<std::int32_t>(state.range(0)), false};
+  for (auto _ : state) {
+    auto cost = exact::estimateCost(setting, exact::Options{});
+    benchmark::DoNotOptimize(cost);
+    state.counters["seconds"] = cost.seconds;
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_EstimateLargestPool)->Arg(0)->Arg(1)->Arg(98)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FourD6Extra1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TenD10Extra2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThreeD100)->Unit(benchmark::kMillisecond);

@@ -143,7 +143,12 @@ TEST(ExactCommandTest, FiguresWithoutAValueSayWhyInEveryFormat) {
        {Corner{{"2d100", "--extra", "13", "--rule"}, "no_valid_trial"},
         Corner{{"1030d2"}, nullptr},
         Corner{{"3d6", "--extra", "3", "--tail", "1e-3"}, nullptr},
-        Corner{{"1d6"}, nullptr}}) {
+        Corner{{"1d6"}, nullptr},
+        Corner{{"0d2"}, nullptr},
+        Corner{{"10000d100", "--extra", "1"}, nullptr},
+        Corner{{"10000d100", "--extra", "98"}, "no_end_without_limit"},
+        Corner{{"3d100", "--extra", "-1", "--rule"}, nullptr},
+        Corner{{"7d12", "--extra", "1", "--rule", "--law", "engine", "--tail", "1e-6"}, nullptr}}) {
     std::vector<std::string> arguments = {"exact"};
     arguments.insert(arguments.end(), corner.setting.begin(), corner.setting.end());
     const std::string name = corner.setting.front();
@@ -152,7 +157,7 @@ TEST(ExactCommandTest, FiguresWithoutAValueSayWhyInEveryFormat) {
       withFormat.insert(withFormat.end(), {"--format", format});
       const CommandOutcome run = runDicelabWith(withFormat);
       ASSERT_EQ(run.status, ExitStatus::kDone) << name << " " << format << run.err;
-      for (const char* bad : {"nan", "inf", "null"}) {
+      for (const char* bad : {"nan", "inf", "null", "-nan"}) {
         EXPECT_EQ(run.out.find(bad), std::string::npos) << name << " " << format << "\n" << run.out;
       }
       if (std::string(format) == "json") {

@@ -175,11 +175,14 @@ std::string formatExactJson(const ExactRecord& record) {
     report["mean"] = jsonNumber(law.mean);
     report["sd"] = jsonNumber(law.sd);
   }
-  const char* method = methodName(law.failMethod);
-  report["p_fail"] = method ? jsonNumber(law.pFail) : nlohmann::ordered_json(nullptr);
-  report["p_fail_method"] = method ? nlohmann::ordered_json(method) : nlohmann::ordered_json(nullptr);
-  report["p_fail_bounds"] = method ? nlohmann::ordered_json::array({jsonNumber(law.pFailLow), jsonNumber(law.pFailHigh)})
-                                   : nlohmann::ordered_json(nullptr);
+  // P(fail) not computed (its bounds cost too much) has no number at all.
+  if (const char* method = methodName(law.failMethod)) {
+    report["p_fail"] = jsonNumber(law.pFail);
+    report["p_fail_method"] = method;
+    report["p_fail_bounds"] = nlohmann::ordered_json::array({jsonNumber(law.pFailLow), jsonNumber(law.pFailHigh)});
+  } else {
+    report["p_fail_missing"] = "not_computed";
+  }
   report["dropped_tail"] = jsonNumber(law.droppedTail);
   report["unresolved"] = jsonNumber(law.unresolved);
   report["tail_eps"] = record.tailEps;
@@ -260,9 +263,12 @@ std::string formatCheapReport(const dice::EngineSettings& settings,
     report["mean"] = jsonNumber(figures.mean);
     report["sd"] = jsonNumber(figures.sd);
   }
-  report["p_fail_method"] = method ? nlohmann::ordered_json(method) : nlohmann::ordered_json(nullptr);
-  report["p_fail_bounds"] = method ? nlohmann::ordered_json::array({jsonNumber(figures.pFailLow), jsonNumber(figures.pFailHigh)})
-                                   : nlohmann::ordered_json(nullptr);
+  if (method) {
+    report["p_fail_method"] = method;
+    report["p_fail_bounds"] = nlohmann::ordered_json::array({jsonNumber(figures.pFailLow), jsonNumber(figures.pFailHigh)});
+  } else {
+    report["p_fail_missing"] = "not_computed";
+  }
   report["rho"] = jsonNumber(figures.rho);
   report["critical"] = figures.critical;
   if (format == OutputFormat::kJson) return report.dump() + "\n";

@@ -32,8 +32,9 @@ struct ExactRecord {
 std::string formatExactText(const ExactRecord& record);
 
 // One JSON object on one line: setting, law, basis ("valid" or
-// "without_limit"), mean, sd, p_fail, p_fail_method ("exact", "bounds" or
-// null), p_fail_bounds ([low, high]), dropped_tail, unresolved, tail_eps,
+// "without_limit"), mean, sd, p_fail, p_fail_method ("exact" or "bounds"),
+// p_fail_bounds ([low, high]) or instead p_fail_missing ("not_computed"),
+// dropped_tail, unresolved, tail_eps,
 // rho, critical, max_child, percentiles (keyed "1" ... "99"), distribution
 // ([r, probability] pairs, ascending).
 std::string formatExactJson(const ExactRecord& record);

@@ -28,7 +28,7 @@ constexpr std::int64_t kMaxDegree = 2000000;
 // Measured on the build machine (bench/exact_law_bench.cc), with margin.
 constexpr double kSecondsPerTerm = 0.5e-9;
 // Far past any budget: the estimate need not be sharper.
-constexpr double kHopelessSeconds = 1e4;
+constexpr double kHopelessSeconds = 600.0;
 constexpr int kDegreeAttempts = 4;
 // Beyond this the chain is left out of the law.
 constexpr double kChainSeconds = 20.0;
