@@ -171,14 +171,22 @@ TEST(DicelabEndToEndTest, CtrlCEndsASweepAfterTheRowsDone) {
                                          "--dice"};
   std::vector<std::string> arguments = grid;
   arguments.insert(arguments.end(), {"0..2", "--trials", "1e12"});
-  ProcessResult run = runDicelab(dir, arguments, pressCtrlCSoon);
+  // 10^12 trials of a row: the wait is told before it starts. Judging the
+  // rows may take longer than a fixed delay on a slow build, so the press
+  // waits for that line.
+  const std::string toldStart = "dicelab: sweeping 3 settings, about ";
+  ProcessResult run = runDicelab(dir, arguments, [&](pid_t pid) {
+    for (int i = 0; i < 6000 && dir.read("stderr.txt").find(toldStart) == std::string::npos;
+         ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pressCtrlCSoon(pid);
+  });
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitStatus, 130);
-  // 10^12 trials of a row: the wait is told before it starts.
   std::string told = dir.read("stderr.txt");
-  EXPECT_EQ(told.substr(0, 36), "dicelab: sweeping 3 settings, about ")
-      << told;
-  EXPECT_EQ(told.substr(told.size() - 3), " s\n") << told;
+  EXPECT_TRUE(told.starts_with(toldStart)) << told;
+  EXPECT_TRUE(told.ends_with(" s\n")) << told;
   nlohmann::json table = nlohmann::json::parse(run.output);
   EXPECT_EQ(table["interrupted"], true);
   std::vector<std::string> exactRows = grid;
