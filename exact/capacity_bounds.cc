@@ -28,10 +28,14 @@ struct CountAlgebra {
   }
   void addProduct(Value& out, double k, const Value& a, const Value& b) const {
     const std::int32_t overflow = capacity + 1;
-    for (std::int32_t i = 0; i <= overflow; ++i) {
+    // Most slots of a law of few dice are empty: only b's nonzero span.
+    std::int32_t low = 0, high = overflow;
+    while (low <= overflow && b[low] == 0.0) ++low;
+    while (high >= low && b[high] == 0.0) --high;
+    for (std::int32_t i = 0; i <= overflow && low <= high; ++i) {
       if (a[i] == 0.0) continue;
       const double ka = k * a[i];
-      for (std::int32_t j = 0; j <= overflow; ++j) out[std::min(i + j, overflow)] += ka * b[j];
+      for (std::int32_t j = low; j <= high; ++j) out[std::min(i + j, overflow)] += ka * b[j];
     }
   }
 };
