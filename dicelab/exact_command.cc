@@ -35,6 +35,7 @@ ExactCommand::ExactCommand(CLI::App& command) : command_(&command) {
                       "shown, from 1e-15 to 0.1"))
       ->type_name("EPS")
       ->capture_default_str();
+  addChanceOptions(*command_, &chances_);
   addFormatOption(*command_, &format_);
   addPlotOption(*command_, &plotFile_);
 }
@@ -44,7 +45,9 @@ ExitStatus ExactCommand::run(ProgramStreams& streams) {
   dice::EngineSettings settings;
   std::string error;
   IdleRule idleRule = IdleRule::kNone;
-  if (!resolveSetting(setting_, &settings, &error, &idleRule)) {
+  std::vector<study::ResultTarget> targets;
+  if (!resolveSetting(setting_, &settings, &error, &idleRule) ||
+      !resolveChances(chances_, &targets, &error)) {
     reportUsageError(streams, name, error);
     return ExitStatus::kUsageError;
   }
@@ -101,7 +104,18 @@ ExitStatus ExactCommand::run(ProgramStreams& streams) {
                                         study::lawDice(law_)),
                    plotFile_, streams);
   }
-  const ExactRecord record{settings, law_, tailEps_, std::move(*law), idleRule};
+  ExactRecord record;
+  record.settings = settings;
+  record.law = law_;
+  record.tailEps = tailEps_;
+  record.result = std::move(*law);
+  record.idleRule = idleRule;
+  if (record.result.anyValidTrial) {
+    for (const study::ResultTarget& target : targets) {
+      record.chances.push_back(study::exactChance(record.result, target));
+    }
+  }
+  record.chancesAsked = !targets.empty();
   written = writeReport(streams, formatExactReport(record, format_)) && written;
   return written ? ExitStatus::kDone : ExitStatus::kOutputFailed;
 }

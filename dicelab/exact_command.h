@@ -32,6 +32,7 @@ class ExactCommand : public Command {
   OutputFormat format_ = OutputFormat::kText;
   double tailEps_ = 1e-12;
   std::string plotFile_;
+  ChanceOptions chances_;
 };
 
 }  // namespace dicelab

@@ -79,6 +79,44 @@ TEST(ExactCommandTest, TheSettingIsNamedAsItCanBeTypedBack) {
   }
 }
 
+// 2d6 without extra dice ends at 3 for a first roll of 1 and 2 (2/36), at 4
+// for 1 and 3 (2/36): its chances are these fractions in every form.
+TEST(ExactCommandTest, ChancesOfTargetsInEveryForm) {
+  const std::vector<std::string> arguments = {
+      "exact", "2d6", "--at-least", "4", "--at-most", "3", "--between", "3..4"};
+  const CommandOutcome text = runDicelabWith(arguments);
+  ASSERT_EQ(text.status, ExitStatus::kDone) << text.err;
+  EXPECT_NE(text.out.find("chance           at least 4: 94.44% (1 in 1.1)\n"
+                          "chance           at most 3: 5.556% (1 in 18)\n"
+                          "chance           from 3 to 4: 11.11% (1 in 9.0)\n"),
+            std::string::npos)
+      << text.out;
+
+  std::vector<std::string> json = arguments;
+  json.insert(json.end(), {"--format", "json"});
+  const CommandOutcome jsonRun = runDicelabWith(json);
+  ASSERT_EQ(jsonRun.status, ExitStatus::kDone);
+  const nlohmann::json chances = nlohmann::json::parse(jsonRun.out)["chances"];
+  ASSERT_EQ(chances.size(), 3u);
+  const double expected[] = {17.0 / 18, 1.0 / 18, 1.0 / 9};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(chances[i]["probability"].get<double>(), expected[i], 1e-14);
+    EXPECT_TRUE(chances[i]["ci95"].is_null());
+  }
+  EXPECT_EQ(chances[2]["from"], 3);
+  EXPECT_EQ(chances[2]["to"], 4);
+
+  std::vector<std::string> csv = arguments;
+  csv.insert(csv.end(), {"--format", "csv"});
+  const CommandOutcome csvRun = runDicelabWith(csv);
+  ASSERT_EQ(csvRun.status, ExitStatus::kDone);
+  EXPECT_EQ(csvRun.out,
+            "target,from,to,probability,stderr,ci95_low,ci95_high\n"
+            "at_least,4,,0.9444444444444444,,,\n"
+            "at_most,,3,0.05555555555555555,,,\n"
+            "between,3,4,0.1111111111111111,,,\n");
+}
+
 TEST(ExactCommandTest, JsonCarriesTheLawAndTheCapacityError) {
   struct Row {
     std::vector<std::string> arguments;

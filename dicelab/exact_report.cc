@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "dicelab/chance_text.h"
 #include "dicelab/number_format.h"
 #include "dicelab/setting_text.h"
 #include "dicelab/report_line.h"
@@ -136,6 +137,7 @@ std::string formatExactText(const ExactRecord& record) {
   }
   addReportLine(&text, tr("percentiles"), percentiles);
   addReportLine(&text, tr("rho"), rhoText(law.rho, law.critical));
+  addChanceLines(&text, record.chances);
   addReportLine(&text, tr("results"),
           trFormat("{} to {} (R)", law.firstResult, law.lastResult()));
   addReportLine(&text, tr("beyond R"),
@@ -195,6 +197,7 @@ std::string formatExactJson(const ExactRecord& record) {
         law.percentiles[i] ? nlohmann::ordered_json(*law.percentiles[i]) : nlohmann::ordered_json(nullptr);
   }
   if (law.anyValidTrial) report["percentiles"] = std::move(percentiles);
+  report["chances"] = chancesJson(record.chances);
   nlohmann::ordered_json distribution = nlohmann::ordered_json::array();
   for (std::size_t k = 0; k < law.probability.size(); ++k) {
     distribution.push_back({law.firstResult + static_cast<std::int64_t>(k), jsonNumber(law.probability[k])});
@@ -204,6 +207,7 @@ std::string formatExactJson(const ExactRecord& record) {
 }
 
 std::string formatExactCsv(const ExactRecord& record) {
+  if (record.chancesAsked) return chancesCsv(record.chances);
   const exact::ExactLaw& law = record.result;
   std::string text = "result,probability,at_least,at_most\n";
   const std::vector<double> tail = atLeast(law);

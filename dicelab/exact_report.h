@@ -14,6 +14,7 @@
 #include "dicelab/dice_notation.h"
 #include "dicelab/output_format.h"
 #include "exact/exact_law.h"
+#include "study/chance.h"
 #include "study/face_law.h"
 
 namespace dicelab {
@@ -24,6 +25,9 @@ struct ExactRecord {
   double tailEps = 1e-12;
   exact::ExactLaw result;
   IdleRule idleRule = IdleRule::kNone;  // why a rule asked for was dropped
+  // Those asked for; empty when no trial is valid.
+  std::vector<study::Chance> chances;
+  bool chancesAsked = false;
 };
 
 // Text: the setting, law and basis of the table, P(fail) with its method,
@@ -35,11 +39,12 @@ std::string formatExactText(const ExactRecord& record);
 // "without_limit"), mean, sd, p_fail, p_fail_method ("exact" or "bounds"),
 // p_fail_bounds ([low, high]) or instead p_fail_missing ("not_computed"),
 // dropped_tail, unresolved, tail_eps,
-// rho, critical, max_child, percentiles (keyed "1" ... "99"), distribution
-// ([r, probability] pairs, ascending).
+// rho, critical, max_child, percentiles (keyed "1" ... "99"), chances (see
+// chanceJson), distribution ([r, probability] pairs, ascending).
 std::string formatExactJson(const ExactRecord& record);
 
-// "result,probability,at_least,at_most", one row per r of the table.
+// "result,probability,at_least,at_most", one row per r of the table; with
+// chances asked for, the chances instead (see chancesCsv).
 std::string formatExactCsv(const ExactRecord& record);
 
 std::string formatExactReport(const ExactRecord& record, OutputFormat format);

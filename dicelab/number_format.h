@@ -27,6 +27,11 @@ struct EstimateText {
 };
 EstimateText formatEstimate(double value, double standardError);
 
+// A whole number for a person's reading, its digits in groups of three:
+// "950", "10,000,000". English and Japanese, dicelab's languages, both group
+// so; JSON and CSV never take this form.
+std::string formatGrouped(std::uint64_t value);
+
 // Counts and rates for a person in little room: "950", "0.500", "12.3k",
 // "4.50M", "1.00G".
 std::string formatCompactCount(double count);

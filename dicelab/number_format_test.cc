@@ -38,6 +38,15 @@ TEST(NumberFormatTest, EstimateShowsTheDigitsItsErrorAllows) {
   }
 }
 
+TEST(NumberFormatTest, GroupedWholeNumbers) {
+  EXPECT_EQ(formatGrouped(0), "0");
+  EXPECT_EQ(formatGrouped(999), "999");
+  EXPECT_EQ(formatGrouped(1000), "1,000");
+  EXPECT_EQ(formatGrouped(10000000), "10,000,000");
+  EXPECT_EQ(formatGrouped(123456789), "123,456,789");
+  EXPECT_EQ(formatGrouped(18446744073709551615u), "18,446,744,073,709,551,615");
+}
+
 TEST(NumberFormatTest, CompactCounts) {
   EXPECT_EQ(formatCompactCount(950), "950");
   EXPECT_EQ(formatCompactCount(12345), "12.3k");

@@ -6,6 +6,7 @@
 
 #include "dicelab/dice_notation.h"
 #include "dicelab/translation.h"
+#include "dicelab/value_range.h"
 #include "dicelab/whole_number_text.h"
 
 namespace dicelab {
@@ -108,6 +109,57 @@ bool resolveSetting(const SettingOptions& options,
       "d{}), not '{}'",
       INT32_MIN, settings->faces - 2, settings->faces, options.extraDice);
   return false;
+}
+
+void addChanceOptions(CLI::App& command, ChanceOptions* options) {
+  command
+      .add_option("--at-least", options->atLeast,
+                  tr("Also give the chance that a valid trial's result is at "
+                     "least X; may be given several times"))
+      ->type_name("X")
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  command
+      .add_option("--at-most", options->atMost,
+                  tr("Also give the chance that a valid trial's result is at "
+                     "most X; may be given several times"))
+      ->type_name("X")
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  command
+      .add_option("--between", options->between,
+                  tr("Also give the chance that a valid trial's result lies "
+                     "from A to B, both included; may be given several times"))
+      ->type_name("A..B")
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
+bool resolveChances(const ChanceOptions& options,
+                    std::vector<study::ResultTarget>* targets,
+                    std::string* error) {
+  targets->clear();
+  std::int64_t value = 0;
+  for (const std::string& text : options.atLeast) {
+    if (!resolveWholeNumber("--at-least", text, 0, INT32_MAX, &value, error)) {
+      return false;
+    }
+    targets->push_back(study::ResultTarget::atLeast(value));
+  }
+  for (const std::string& text : options.atMost) {
+    if (!resolveWholeNumber("--at-most", text, 0, INT32_MAX, &value, error)) {
+      return false;
+    }
+    targets->push_back(study::ResultTarget::atMost(value));
+  }
+  for (const std::string& text : options.between) {
+    study::ValueRange range;
+    if (!parseValueRange(text, "--between", 0, INT32_MAX, &range, error)) {
+      return false;
+    }
+    targets->push_back(study::ResultTarget::between(range.first, range.last));
+  }
+  return true;
 }
 
 void addLawOption(CLI::App& command, study::FaceLaw* law) {

@@ -7,10 +7,12 @@
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dice/engine_settings.h"
 #include "dicelab/dice_notation.h"
 #include "dicelab/output_format.h"
+#include "study/chance.h"
 #include "study/face_law.h"
 
 namespace dicelab {
@@ -35,6 +37,20 @@ bool resolveSetting(const SettingOptions& options,
 
 // The one wording of the correction rule, for every --rule's help.
 std::string ruleHelp();
+
+// --at-least X, --at-most X, --between A..B, each as often as wanted.
+struct ChanceOptions {
+  std::vector<std::string> atLeast;
+  std::vector<std::string> atMost;
+  std::vector<std::string> between;
+  bool any() const { return !atLeast.empty() || !atMost.empty() || !between.empty(); }
+};
+void addChanceOptions(CLI::App& command, ChanceOptions* options);
+// The targets in the order at-least, at-most, between, each in the order
+// given; on failure a message naming the option in `*error`.
+bool resolveChances(const ChanceOptions& options,
+                    std::vector<study::ResultTarget>* targets,
+                    std::string* error);
 
 // --law fair|engine, fair unless given.
 void addLawOption(CLI::App& command, study::FaceLaw* law);

@@ -69,6 +69,7 @@ SimulateCommand::SimulateCommand(CLI::App& command) : command_(&command) {
                       "given"))
       ->type_name("K");
   addLawOption(*command_, &law_);
+  addChanceOptions(*command_, &chances_);
   addFormatOption(*command_, &format_, &state_);
   command_
       ->add_option("--shard", shard_,
@@ -88,7 +89,9 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
   study::SimulationRequest request;
   std::string error;
   IdleRule idleRule = IdleRule::kNone;
+  std::vector<study::ResultTarget> targets;
   if (!resolveSetting(setting_, &request.settings, &error, &idleRule) ||
+      !resolveChances(chances_, &targets, &error) ||
       !resolveCount("--trials", trials_, 1, kMaxTrials, &request.trials,
                     &error) ||
       (!seed_.empty() &&
@@ -172,9 +175,16 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
     streams.err << "dicelab: " << trFormat("seed {}", record.seed) << "\n"
                 << std::flush;
   }
+  std::vector<study::Chance> chances;
+  if (record.summary.valid > 0) {
+    for (const study::ResultTarget& target : targets) {
+      chances.push_back(study::sampledChance(record.validResults, target));
+    }
+  }
   bool written = writeReport(
       streams, state_ ? formatRunState(record, idleRule)
-                      : formatReport(record, format_, idleRule));
+                      : formatReport(record, format_, idleRule,
+                                     targets.empty() ? nullptr : &chances));
   if (folder && !folder->finish(request.settings, &error)) {
     reportFailure(streams, error);
     written = false;

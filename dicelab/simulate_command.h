@@ -36,6 +36,7 @@ class SimulateCommand : public Command {
   std::string plotFile_;
   std::string shard_;
   bool state_ = false;  // --format state
+  ChanceOptions chances_;
 };
 
 }  // namespace dicelab

@@ -20,6 +20,33 @@ bool hasLineStarting(const std::string& text, const std::string& start) {
   return text.rfind(start, 0) == 0 || text.find("\n" + start) != std::string::npos;
 }
 
+// The sampled chance of 2d6 ending at 3 or below, 1/18 exactly, with its 95%
+// interval, in every form; the interval of this seed holds the exact value.
+TEST(SimulateCommandTest, ChancesCarryTheirInterval) {
+  const std::vector<std::string> arguments = {
+      "simulate", "2d6", "--at-most", "3", "--seed", "3", "--trials", "20000"};
+  Outcome json = runWith({"simulate", "2d6", "--at-most", "3", "--seed", "3",
+                          "--trials", "20000", "--format", "json"});
+  ASSERT_EQ(json.status, ExitStatus::kDone) << json.err;
+  const nlohmann::json report = nlohmann::json::parse(json.out);
+  const nlohmann::json chance = report["chances"].at(0);
+  const double hits = chance["hits"].get<double>();
+  const double valid = chance["valid"].get<double>();
+  EXPECT_EQ(valid, report["valid"].get<double>());
+  EXPECT_DOUBLE_EQ(chance["probability"].get<double>(), hits / valid);
+  EXPECT_LT(chance["ci95"][0].get<double>(), 1.0 / 18);
+  EXPECT_GT(chance["ci95"][1].get<double>(), 1.0 / 18);
+  EXPECT_TRUE(std::regex_search(
+      runWith(arguments).out,
+      std::regex("\nchance           at most 3: [0-9.]+% ± [0-9.]+% \\(95% "
+                 "interval [0-9.]+% to [0-9.]+%; 1 in [0-9]+\\)\n")));
+  Outcome csv = runWith({"simulate", "2d6", "--at-most", "3", "--seed", "3",
+                         "--trials", "20000", "--format", "csv"});
+  EXPECT_TRUE(csv.out.starts_with(
+      "target,from,to,probability,stderr,ci95_low,ci95_high\nat_most,,3,"))
+      << csv.out;
+}
+
 TEST(SimulateCommandTest, HelpNamesEveryCommandAndOption) {
   Outcome help = runWith({"--help"});
   EXPECT_EQ(help.status, ExitStatus::kDone);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "dicelab/chance_text.h"
 #include "dicelab/dice_notation.h"
 #include "dicelab/number_format.h"
 #include "dicelab/report_line.h"
@@ -40,7 +41,8 @@ std::string percentileLines(const study::SampleSummary& summary) {
 }  // namespace
 
 std::string formatTextReport(const study::SimulationRecord& record,
-                             IdleRule idle) {
+                             IdleRule idle,
+                             const std::vector<study::Chance>* chances) {
   const study::SampleSummary& summary = record.summary;
   std::string text;
   if (record.interrupted) {
@@ -78,6 +80,7 @@ std::string formatTextReport(const study::SimulationRecord& record,
     addReportLine(&text, tr("max"), std::to_string(*summary.maximum));
     addReportLine(&text, tr("percentiles"), percentileLines(summary));
   }
+  if (chances) addChanceLines(&text, *chances);
   addReportLine(&text, tr("seed"), std::to_string(record.seed));
   std::string seconds = fmt::format("{:.3f}", record.elapsedSeconds);
   std::string elapsed =
@@ -91,7 +94,8 @@ std::string formatTextReport(const study::SimulationRecord& record,
 }
 
 std::string formatJsonReport(const study::SimulationRecord& record,
-                             IdleRule idle) {
+                             IdleRule idle,
+                             const std::vector<study::Chance>* chances) {
   const study::SampleSummary& summary = record.summary;
   auto optional = [](const auto& value) -> nlohmann::ordered_json {
     if (!value) return nullptr;
@@ -126,6 +130,7 @@ std::string formatJsonReport(const study::SimulationRecord& record,
     }
   }
   report["percentiles"] = percentiles;
+  report["chances"] = chances ? chancesJson(*chances) : nlohmann::ordered_json::array();
   nlohmann::ordered_json distribution = nlohmann::ordered_json::array();
   record.validResults.forEach([&](std::int64_t result, std::uint64_t count) {
     distribution.push_back({result, count});
@@ -141,7 +146,9 @@ std::string formatJsonReport(const study::SimulationRecord& record,
   return report.dump() + "\n";
 }
 
-std::string formatCsvReport(const study::SimulationRecord& record) {
+std::string formatCsvReport(const study::SimulationRecord& record,
+                            const std::vector<study::Chance>* chances) {
+  if (chances) return chancesCsv(*chances);
   std::string text = "result,count,probability,at_least\n";
   const double valid = static_cast<double>(record.summary.valid);
   std::uint64_t atLeast = record.summary.valid;
@@ -155,16 +162,17 @@ std::string formatCsvReport(const study::SimulationRecord& record) {
 }
 
 std::string formatReport(const study::SimulationRecord& record,
-                         OutputFormat format, IdleRule idle) {
+                         OutputFormat format, IdleRule idle,
+                         const std::vector<study::Chance>* chances) {
   switch (format) {
     case OutputFormat::kJson:
-      return formatJsonReport(record, idle);
+      return formatJsonReport(record, idle, chances);
     case OutputFormat::kCsv:
-      return formatCsvReport(record);
+      return formatCsvReport(record, chances);
     case OutputFormat::kText:
       break;
   }
-  return formatTextReport(record, idle);
+  return formatTextReport(record, idle, chances);
 }
 
 }  // namespace dicelab

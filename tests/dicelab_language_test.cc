@@ -159,6 +159,16 @@ TEST(DicelabLanguageTest, TheJapaneseReportsHaveTheSameNumbersInLine) {
   }
 }
 
+TEST(DicelabLanguageTest, ChancesSpeakJapanese) {
+  Outcome run = runDicelab({"LANG=ja_JP.UTF-8"},
+                           {"exact", "2d6", "--at-most", "3", "--between", "3..4"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\n確率             3 以下: 5.556% (18 回に 1 回)\n"
+                         "確率             3 から 4 まで: 11.11% (9.0 回に 1 回)\n"),
+            std::string::npos)
+      << run.out;
+}
+
 // The terminal column where the value of a report line starts: after the
 // label (one word in Japanese) and its padding.
 std::size_t valueColumn(const std::string& line) {
