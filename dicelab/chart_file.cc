@@ -13,7 +13,11 @@ namespace dicelab {
 
 bool writeChart(const chart::DistributionChart& chart, const std::string& path,
                 ProgramStreams& streams) {
-  std::string svg = chart::renderSvg(chart);
+  return writeSvg(chart::renderSvg(chart), path, streams);
+}
+
+bool writeSvg(const std::string& svg, const std::string& path,
+              ProgramStreams& streams) {
   if (path == "-") {
     return writeReport(streams, svg);
   }

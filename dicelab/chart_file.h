@@ -22,6 +22,10 @@ bool writeChart(const chart::DistributionChart& chart, const std::string& path,
 bool plotSimulationResults(const study::SimulationRecord& record,
                            const std::string& path, ProgramStreams& streams);
 
+// As writeChart, for an SVG document already rendered.
+bool writeSvg(const std::string& svg, const std::string& path,
+              ProgramStreams& streams);
+
 }  // namespace dicelab
 
 #endif  // DICELAB_CHART_FILE_H_

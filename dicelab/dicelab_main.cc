@@ -10,6 +10,7 @@
 #include "dicelab/check_command.h"
 #include "dicelab/command.h"
 #include "dicelab/command_line_words.h"
+#include "dicelab/compare_command.h"
 #include "dicelab/exact_command.h"
 #include "dicelab/merge_command.h"
 #include "dicelab/plot_command.h"
@@ -57,6 +58,11 @@ const Subcommand kSubcommands[] = {
      trLater("Tell whether the run in a folder (stat.dat and data.dat) agrees "
              "with the exact law of its setting"),
      &makeCommand<CheckCommand>},
+    {"compare",
+     trLater("Put two to ten settings side by side: mean, sd, median, "
+             "P(fail), rho and the chances asked for, exactly where practical "
+             "and by simulation otherwise"),
+     &makeCommand<CompareCommand>},
     {"sweep",
      trLater("Tabulate mean, sd, median, P(fail) and rho across a grid of "
              "dice and extra dice, exactly where practical and by simulation "

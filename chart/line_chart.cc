@@ -1,0 +1,168 @@
+#include "chart/line_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "chart/chart_layout.h"
+#include "chart/svg_chart.h"
+#include "chart/ticks.h"
+#include "chart/xml_text.h"
+
+namespace chart {
+namespace {
+
+// Okabe and Ito's colours without the yellow, which white paper loses.
+constexpr const char* kColours[] = {"#0072b2", "#d55e00", "#009e73", "#cc79a7",
+                                    "#e69f00", "#56b4e9", "#000000"};
+constexpr const char* kDashes[] = {"", "8 4", "2 3", "8 3 2 3"};
+
+std::string at(double value) {
+  std::string text = formatFixed(value, 2);
+  if (text.find('.') != std::string::npos) {
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+  }
+  return text;
+}
+
+std::string textElement(double x, double y, std::string_view text, double size,
+                        const char* anchor, const std::string& extra = "") {
+  return "<text x=\"" + at(x) + "\" y=\"" + at(y) + "\" font-size=\"" +
+         at(size) + "\" text-anchor=\"" + anchor + "\" fill=\"" + kInkColour + "\"" +
+         extra + ">" + escapeXml(text) + "</text>\n";
+}
+
+std::string lineElement(double x1, double y1, double x2, double y2,
+                        const std::string& style) {
+  return "<line x1=\"" + at(x1) + "\" y1=\"" + at(y1) + "\" x2=\"" + at(x2) +
+         "\" y2=\"" + at(y2) + "\"" + style + "/>\n";
+}
+
+std::string strokeOf(const LineStyle& style, double width) {
+  std::string stroke = std::string(" fill=\"none\" stroke=\"") + style.colour +
+                       "\" stroke-width=\"" + at(width) + "\"";
+  if (style.dashes[0] != '\0') {
+    stroke += std::string(" stroke-dasharray=\"") + style.dashes + "\"";
+  }
+  return stroke;
+}
+
+// The x range of a series without its thin tails: the results whose share
+// is below kTailCut at either end, read from the masses or, in the at-least
+// form, from where P(result >= x) leaves 1 and where it falls below the cut.
+void shownRange(const LineSeries& series, bool atLeast, double* low,
+                double* high) {
+  const std::vector<Point>& points = series.points;
+  std::size_t first = 0;
+  std::size_t last = points.size() - 1;
+  if (atLeast) {
+    while (first + 1 < points.size() && points[first + 1].y > 1 - kTailCut) ++first;
+    while (last > first && points[last].y < kTailCut) --last;
+  } else {
+    double total = 0;
+    for (const Point& point : points) total += point.y;
+    double below = 0;
+    while (first < last && below + points[first].y < kTailCut * total) {
+      below += points[first++].y;
+    }
+    double above = 0;
+    while (last > first && above + points[last].y < kTailCut * total) {
+      above += points[last--].y;
+    }
+  }
+  *low = std::min(*low, points[first].x);
+  *high = std::max(*high, points[last].x);
+}
+
+}  // namespace
+
+LineStyle lineStyle(std::size_t index) {
+  return {kColours[index % std::size(kColours)], kDashes[index % std::size(kDashes)]};
+}
+
+std::string renderLineSvg(const LineChart& chart, bool atLeast) {
+  double xLow = std::numeric_limits<double>::infinity();
+  double xHigh = -xLow;
+  for (const LineSeries& series : chart.series) {
+    if (!series.points.empty()) shownRange(series, atLeast, &xLow, &xHigh);
+  }
+  double yHigh = 0;
+  for (const LineSeries& series : chart.series) {
+    for (const Point& point : series.points) {
+      if (point.x >= xLow && point.x <= xHigh) yHigh = std::max(yHigh, point.y);
+    }
+  }
+  const Ticks xTicks = niceTicks(xLow, xHigh, 8, 1);
+  const Ticks yTicks = niceTicks(0, yHigh * 1.05, 6);
+  const double xMin = std::min(xLow, xTicks.values.front());
+  const double xMax = std::max(xHigh, xTicks.values.back());
+  const double yMax = std::max(yHigh, yTicks.values.back());
+  // The legend stands to the right of the plot, one line per series.
+  double legendWidth = 0;
+  for (const LineSeries& series : chart.series) {
+    legendWidth = std::max(legendWidth, characterCount(series.label) * kCharacterWidth * 12);
+  }
+  legendWidth = std::min(legendWidth + 50, 260.0);
+  const Rect plot{70, 50, kChartWidth - 20 - legendWidth - 10, kChartHeight - 60};
+  auto xPixel = [&](double x) {
+    return plot.left + (x - xMin) / (xMax - xMin) * (plot.right - plot.left);
+  };
+  auto yPixel = [&](double y) {
+    return plot.bottom - y / yMax * (plot.bottom - plot.top);
+  };
+
+  std::string svg =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"500\" "
+      "viewBox=\"0 0 800 500\" font-family=\"sans-serif\">\n";
+  svg += "<title>" + escapeXml(chart.title) + "</title>\n";
+  svg += "<rect width=\"800\" height=\"500\" fill=\"#ffffff\"/>\n";
+  const std::string grid = " stroke=\"#e6e6e6\" stroke-width=\"1\"";
+  const std::string ink = std::string(" stroke=\"") + kInkColour + "\" stroke-width=\"1\"";
+  for (double tick : yTicks.values) {
+    if (tick > 0) svg += lineElement(plot.left, yPixel(tick), plot.right, yPixel(tick), grid);
+    svg += textElement(plot.left - 6, yPixel(tick) + 4, formatFixed(tick, yTicks.decimals), 12, "end");
+  }
+  for (double tick : xTicks.values) {
+    if (tick < xMin || tick > xMax) continue;
+    svg += lineElement(xPixel(tick), plot.bottom, xPixel(tick), plot.bottom + 5, ink);
+    svg += textElement(xPixel(tick), plot.bottom + 18, formatFixed(tick, xTicks.decimals), 12, "middle");
+  }
+  svg += lineElement(plot.left, plot.bottom, plot.right, plot.bottom, ink);
+  svg += lineElement(plot.left, plot.top, plot.left, plot.bottom, ink);
+  // Steps from each result to the next, clipped to the shown range.
+  for (std::size_t i = 0; i < chart.series.size(); ++i) {
+    std::string points;
+    for (const Point& point : chart.series[i].points) {
+      if (point.x < xMin - 0.5 || point.x > xMax + 0.5) continue;
+      const double left = std::max(xMin, point.x - 0.5);
+      const double right = std::min(xMax, point.x + 0.5);
+      points += at(xPixel(left)) + "," + at(yPixel(point.y)) + " " +
+                at(xPixel(right)) + "," + at(yPixel(point.y)) + " ";
+    }
+    if (points.empty()) continue;
+    points.pop_back();
+    svg += "<polyline points=\"" + points + "\"" +
+           strokeOf(lineStyle(i), 2) + " stroke-linejoin=\"round\"/>\n";
+  }
+  svg += textElement(kChartWidth / 2, 30, chart.title, 18, "middle", " font-weight=\"bold\"");
+  svg += textElement((plot.left + plot.right) / 2, kChartHeight - 22, chart.xLabel, 14, "middle");
+  svg += textElement(0, 0, chart.yLabel, 14, "middle",
+                     " transform=\"translate(22 " + at((plot.top + plot.bottom) / 2) +
+                         ") rotate(-90)\"");
+  const double boxLeft = plot.right + 10;
+  const double boxTop = plot.top;
+  svg += "<rect x=\"" + at(boxLeft) + "\" y=\"" + at(boxTop) + "\" width=\"" +
+         at(legendWidth) + "\" height=\"" + at(10 + 20.0 * chart.series.size()) +
+         "\" fill=\"#ffffff\" stroke=\"#bbbbbb\"/>\n";
+  for (std::size_t i = 0; i < chart.series.size(); ++i) {
+    const double y = boxTop + 15 + 20.0 * i;
+    svg += lineElement(boxLeft + 8, y, boxLeft + 38, y, strokeOf(lineStyle(i), 2.5));
+    svg += textElement(boxLeft + 44, y + 4, chart.series[i].label, 12, "start");
+  }
+  svg += "</svg>\n";
+  return svg;
+}
+
+}  // namespace chart

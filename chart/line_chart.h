@@ -1,0 +1,45 @@
+// Several laws over the same results in one chart, each its own line in one
+// legend: a self-contained SVG document of 800 x 500 units, as the
+// distribution chart is. Lines differ in colour (the Okabe-Ito palette,
+// which colour-blind readers keep apart) and in dashes, so that a grey print
+// keeps them apart too.
+#ifndef CHART_LINE_CHART_H_
+#define CHART_LINE_CHART_H_
+
+#include <string>
+#include <vector>
+
+#include "chart/distribution_chart.h"
+
+namespace chart {
+
+struct LineSeries {
+  std::string label;          // its legend entry
+  std::vector<Point> points;  // ascending x, every y >= 0
+};
+
+struct LineChart {
+  std::string title;
+  std::string xLabel;
+  std::string yLabel;
+  // Drawn as steps from one whole-number result to the next. At least one
+  // series holds a point with y > 0.
+  std::vector<LineSeries> series;
+};
+
+// The colour and dashes of series `index`: no two of the first 28 alike.
+struct LineStyle {
+  const char* colour;
+  const char* dashes;  // empty for a solid line
+};
+LineStyle lineStyle(std::size_t index);
+
+// The x range shows every series' results but the tails that hold below
+// kTailCut of its mass. With `atLeast` the y of a series are P(result >= x),
+// falling from 1; else they are the masses of the results. Texts may hold
+// any bytes: they are escaped.
+std::string renderLineSvg(const LineChart& chart, bool atLeast);
+
+}  // namespace chart
+
+#endif  // CHART_LINE_CHART_H_

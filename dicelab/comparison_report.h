@@ -1,0 +1,64 @@
+// The forms of a comparison of settings (compare, find): a table for a
+// person, a Markdown table to paste into a rulebook or a wiki, one JSON
+// array of the per-setting objects of exact or simulate with their chances,
+// and a CSV row per setting. Pure functions; numbers never depend on the
+// locale.
+#ifndef DICELAB_COMPARISON_REPORT_H_
+#define DICELAB_COMPARISON_REPORT_H_
+
+#include <string>
+#include <vector>
+
+#include "chart/line_chart.h"
+#include "dicelab/dice_notation.h"
+#include "study/comparison.h"
+
+namespace dicelab {
+
+enum class TableFormat { kText, kJson, kCsv, kMarkdown };
+
+struct ComparisonReport {
+  const study::Comparison* comparison = nullptr;
+  study::FaceLaw law = study::FaceLaw::kFair;
+  std::vector<study::ResultTarget> targets;
+  std::vector<IdleRule> idleRules;  // parallel to the rows; may be empty
+  std::uint64_t trials = 0;         // of a simulated row
+  std::uint64_t seed = 0;
+  // Text lines put after the heading (find's goals), one per entry.
+  std::vector<std::string> notes;
+  // Per row, a word put in a last column headed `extraHeading` (find's
+  // closeness); none when empty.
+  std::string extraHeading;
+  std::vector<std::string> extraCells;
+};
+
+// Text: the law and, when a row was simulated, its trials and seed; the
+// rows in aligned columns (setting, method, mean, sd, median, P(fail), rho,
+// a column per chance), a simulated figure with its standard error; under
+// the table, for every row whose P(fail) is above 1%, that its figures are
+// of valid trials only and how many trials fail.
+std::string formatComparisonText(const ComparisonReport& report);
+
+// "| setting | method | ... |", the same cells as the text.
+std::string formatComparisonMarkdown(const ComparisonReport& report);
+
+// An array of objects: exact's or simulate's object of the setting with
+// its "chances", and "method" ("exact" or "simulation").
+std::string formatComparisonJson(const ComparisonReport& report);
+
+// "setting,dice,faces,extra,rule,law,method,trials,mean,mean_stderr,sd,
+// sd_stderr,median,p_fail,p_fail_stderr,rho" and, per chance, KEY,
+// KEY_stderr, KEY_ci95_low, KEY_ci95_high (KEY as targetKey); one row per
+// setting, a figure it has not empty.
+std::string formatComparisonCsv(const ComparisonReport& report);
+
+std::string formatComparison(const ComparisonReport& report, TableFormat format);
+
+// Every row's law of a valid trial as a line: P(result = r), or
+// P(result >= r) with `atLeast`.
+chart::LineChart chartOfComparison(const study::Comparison& comparison,
+                                   bool atLeast, const std::string& title);
+
+}  // namespace dicelab
+
+#endif  // DICELAB_COMPARISON_REPORT_H_
