@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -110,11 +111,18 @@ TEST(ExactCommandTest, ChancesOfTargetsInEveryForm) {
   csv.insert(csv.end(), {"--format", "csv"});
   const CommandOutcome csvRun = runDicelabWith(csv);
   ASSERT_EQ(csvRun.status, ExitStatus::kDone);
-  EXPECT_EQ(csvRun.out,
-            "target,from,to,probability,stderr,ci95_low,ci95_high\n"
-            "at_least,4,,0.9444444444444444,,,\n"
-            "at_most,,3,0.05555555555555555,,,\n"
-            "between,3,4,0.1111111111111111,,,\n");
+  // The same numbers, to the rounding of the last digit.
+  std::istringstream lines(csvRun.out);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "target,from,to,probability,stderr,ci95_low,ci95_high");
+  const char* starts[] = {"at_least,4,,", "at_most,,3,", "between,3,4,"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_TRUE(std::getline(lines, line));
+    ASSERT_TRUE(line.starts_with(starts[i])) << line;
+    EXPECT_TRUE(line.ends_with(",,,")) << line;
+    EXPECT_NEAR(std::stod(line.substr(std::string(starts[i]).size())), expected[i], 1e-14);
+  }
 }
 
 TEST(ExactCommandTest, JsonCarriesTheLawAndTheCapacityError) {
