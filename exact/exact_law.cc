@@ -234,14 +234,17 @@ FailFigure failFrom(const std::optional<FailBounds>& bounds, const std::optional
     fail.high = bounds->high;
   }
   if (chain) {
-    fail.low = std::max(fail.low, chain->pFail);
-    fail.high = std::min(fail.high, chain->pFail + chain->unresolved);
+    // The chain sums its masses in floating point: where every trial fails,
+    // the sum can land a rounding above 1, which no probability is.
+    const double chainFail = std::min(1.0, chain->pFail);
+    fail.low = std::max(fail.low, chainFail);
+    fail.high = std::min(fail.high, chainFail + chain->unresolved);
     fail.unresolved = chain->unresolved;
-    if (chain->unresolved <= 1e-6 * chain->pFail || chain->unresolved == 0.0) {
+    if (chain->unresolved <= 1e-6 * chainFail || chain->unresolved == 0.0) {
       fail.method = FailMethod::kExact;
-      fail.value = chain->pFail;
-      fail.low = chain->pFail;
-      fail.high = std::min(1.0, chain->pFail + chain->unresolved);
+      fail.value = chainFail;
+      fail.low = chainFail;
+      fail.high = std::min(1.0, chainFail + chain->unresolved);
       return fail;
     }
     fail.method = FailMethod::kBounds;

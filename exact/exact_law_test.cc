@@ -301,7 +301,7 @@ TEST(ExactLawTest, EveryTrialFailingLeavesNoTableOrMean) {
   ASSERT_TRUE(law.has_value());
   EXPECT_FALSE(law->anyValidTrial);
   EXPECT_EQ(law->failMethod, FailMethod::kExact);
-  EXPECT_DOUBLE_EQ(law->pFail, 1.0);
+  EXPECT_EQ(law->pFail, 1.0);
   EXPECT_TRUE(law->probability.empty());
   for (const auto& percentile : law->percentiles) EXPECT_FALSE(percentile.has_value());
   EXPECT_TRUE(std::isfinite(law->mean));
