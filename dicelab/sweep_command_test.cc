@@ -163,5 +163,54 @@ TEST(SweepCommandTest, TextTableAndADrawnSeedForCsv) {
   EXPECT_EQ(csv.err.substr(0, 14), "dicelab: seed ");
 }
 
+// The corners of the limits, where sums once overflowed, every trial fails or
+// no die is rolled: no figure is nan or inf, a probability stays within 0..1,
+// every CSV row has every column, and a mean is missing (null) only where no
+// trial is valid.
+TEST(SweepCommandTest, CornersOfTheLimitsGiveNumbersOrSayNone) {
+  const std::vector<std::vector<std::string>> corners = {
+      {"--faces", "2", "--dice", "0..1"},
+      {"--faces", "100", "--dice", "2", "--extra", "13", "--rule"},
+      {"--faces", "100", "--dice", "10000", "--extra", "98", "--trials", "100"},
+      {"--faces", "100", "--dice", "10000", "--extra", "1", "--trials", "100"},
+      {"--faces", "2", "--dice", "1030", "--trials", "1000"},
+      {"--faces", "100", "--dice", "3", "--extra", "-1", "--rule"},
+      {"--faces", "12", "--dice", "7", "--extra", "1", "--rule", "--law", "engine",
+       "--trials", "1000"}};
+  for (const auto& corner : corners) {
+    const std::string name = corner[1] + " faces, " + corner[3] + " dice";
+    for (const char* format : {"text", "json", "csv"}) {
+      std::vector<std::string> arguments = {"sweep", "--seed", "1", "--format", format};
+      arguments.insert(arguments.end(), corner.begin(), corner.end());
+      CommandOutcome run = runDicelabWith(arguments);
+      ASSERT_EQ(run.status, ExitStatus::kDone) << name << run.err;
+      for (const char* bad : {"nan", "inf"}) {
+        EXPECT_EQ(run.out.find(bad), std::string::npos) << name << " " << format << "\n" << run.out;
+      }
+      if (std::string(format) == "csv") {
+        std::istringstream lines(run.out);
+        std::string header;
+        std::getline(lines, header);
+        for (std::string line; std::getline(lines, line);) {
+          EXPECT_EQ(cellsOf(line + ",").size(), cellsOf(header).size()) << name << "\n" << line;
+        }
+      }
+      if (std::string(format) == "json") {
+        const nlohmann::json table = nlohmann::json::parse(run.out);
+        ASSERT_FALSE(table["rows"].empty()) << name;
+        for (const auto& row : table["rows"]) {
+          const double pFail = row["p_fail"].get<double>();
+          EXPECT_GE(pFail, 0.0) << name;
+          EXPECT_LE(pFail, 1.0) << name;
+          EXPECT_EQ(row["mean"].is_null(), pFail == 1.0) << name << "\n" << row;
+          if (!row["mean"].is_null()) {
+            EXPECT_TRUE(row["sd"].is_number()) << name;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace dicelab
