@@ -6,6 +6,7 @@
 
 #include "chart/chart_layout.h"
 #include "chart/svg_chart.h"
+#include "chart/svg_text.h"
 #include "chart/ticks.h"
 #include "chart/xml_text.h"
 
@@ -17,31 +18,22 @@ constexpr const char* kColours[] = {"#0072b2", "#d55e00", "#009e73", "#cc79a7",
                                     "#e69f00", "#56b4e9", "#000000"};
 constexpr const char* kDashes[] = {"", "8 4", "2 3", "8 3 2 3"};
 
-std::string at(double value) {
-  std::string text = formatFixed(value, 2);
-  if (text.find('.') != std::string::npos) {
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
-  }
-  return text;
-}
-
-std::string textElement(double x, double y, std::string_view text, double size,
-                        const char* anchor, const std::string& extra = "") {
-  return "<text x=\"" + at(x) + "\" y=\"" + at(y) + "\" font-size=\"" +
-         at(size) + "\" text-anchor=\"" + anchor + "\" fill=\"" + kInkColour + "\"" +
-         extra + ">" + escapeXml(text) + "</text>\n";
+// Every text of this chart is in ink.
+std::string inkText(double x, double y, std::string_view text, double size,
+                    const char* anchor, const std::string& extra = "") {
+  return textElement(x, y, text, size, anchor,
+                     std::string(" fill=\"") + kInkColour + "\"" + extra);
 }
 
 std::string lineElement(double x1, double y1, double x2, double y2,
                         const std::string& style) {
-  return "<line x1=\"" + at(x1) + "\" y1=\"" + at(y1) + "\" x2=\"" + at(x2) +
-         "\" y2=\"" + at(y2) + "\"" + style + "/>\n";
+  return "<line x1=\"" + svgNumber(x1) + "\" y1=\"" + svgNumber(y1) + "\" x2=\"" + svgNumber(x2) +
+         "\" y2=\"" + svgNumber(y2) + "\"" + style + "/>\n";
 }
 
 std::string strokeOf(const LineStyle& style, double width) {
   std::string stroke = std::string(" fill=\"none\" stroke=\"") + style.colour +
-                       "\" stroke-width=\"" + at(width) + "\"";
+                       "\" stroke-width=\"" + svgNumber(width) + "\"";
   if (style.dashes[0] != '\0') {
     stroke += std::string(" stroke-dasharray=\"") + style.dashes + "\"";
   }
@@ -122,12 +114,12 @@ std::string renderLineSvg(const LineChart& chart, bool atLeast) {
   const std::string ink = std::string(" stroke=\"") + kInkColour + "\" stroke-width=\"1\"";
   for (double tick : yTicks.values) {
     if (tick > 0) svg += lineElement(plot.left, yPixel(tick), plot.right, yPixel(tick), grid);
-    svg += textElement(plot.left - 6, yPixel(tick) + 4, formatFixed(tick, yTicks.decimals), 12, "end");
+    svg += inkText(plot.left - 6, yPixel(tick) + 4, formatFixed(tick, yTicks.decimals), 12, "end");
   }
   for (double tick : xTicks.values) {
     if (tick < xMin || tick > xMax) continue;
     svg += lineElement(xPixel(tick), plot.bottom, xPixel(tick), plot.bottom + 5, ink);
-    svg += textElement(xPixel(tick), plot.bottom + 18, formatFixed(tick, xTicks.decimals), 12, "middle");
+    svg += inkText(xPixel(tick), plot.bottom + 18, formatFixed(tick, xTicks.decimals), 12, "middle");
   }
   svg += lineElement(plot.left, plot.bottom, plot.right, plot.bottom, ink);
   svg += lineElement(plot.left, plot.top, plot.left, plot.bottom, ink);
@@ -138,28 +130,28 @@ std::string renderLineSvg(const LineChart& chart, bool atLeast) {
       if (point.x < xMin - 0.5 || point.x > xMax + 0.5) continue;
       const double left = std::max(xMin, point.x - 0.5);
       const double right = std::min(xMax, point.x + 0.5);
-      points += at(xPixel(left)) + "," + at(yPixel(point.y)) + " " +
-                at(xPixel(right)) + "," + at(yPixel(point.y)) + " ";
+      points += svgNumber(xPixel(left)) + "," + svgNumber(yPixel(point.y)) + " " +
+                svgNumber(xPixel(right)) + "," + svgNumber(yPixel(point.y)) + " ";
     }
     if (points.empty()) continue;
     points.pop_back();
     svg += "<polyline points=\"" + points + "\"" +
            strokeOf(lineStyle(i), 2) + " stroke-linejoin=\"round\"/>\n";
   }
-  svg += textElement(kChartWidth / 2, 30, chart.title, 18, "middle", " font-weight=\"bold\"");
-  svg += textElement((plot.left + plot.right) / 2, kChartHeight - 22, chart.xLabel, 14, "middle");
-  svg += textElement(0, 0, chart.yLabel, 14, "middle",
-                     " transform=\"translate(22 " + at((plot.top + plot.bottom) / 2) +
+  svg += inkText(kChartWidth / 2, 30, chart.title, 18, "middle", " font-weight=\"bold\"");
+  svg += inkText((plot.left + plot.right) / 2, kChartHeight - 22, chart.xLabel, 14, "middle");
+  svg += inkText(0, 0, chart.yLabel, 14, "middle",
+                     " transform=\"translate(22 " + svgNumber((plot.top + plot.bottom) / 2) +
                          ") rotate(-90)\"");
   const double boxLeft = plot.right + 10;
   const double boxTop = plot.top;
-  svg += "<rect x=\"" + at(boxLeft) + "\" y=\"" + at(boxTop) + "\" width=\"" +
-         at(legendWidth) + "\" height=\"" + at(10 + 20.0 * chart.series.size()) +
+  svg += "<rect x=\"" + svgNumber(boxLeft) + "\" y=\"" + svgNumber(boxTop) + "\" width=\"" +
+         svgNumber(legendWidth) + "\" height=\"" + svgNumber(10 + 20.0 * chart.series.size()) +
          "\" fill=\"#ffffff\" stroke=\"#bbbbbb\"/>\n";
   for (std::size_t i = 0; i < chart.series.size(); ++i) {
     const double y = boxTop + 15 + 20.0 * i;
     svg += lineElement(boxLeft + 8, y, boxLeft + 38, y, strokeOf(lineStyle(i), 2.5));
-    svg += textElement(boxLeft + 44, y + 4, chart.series[i].label, 12, "start");
+    svg += inkText(boxLeft + 44, y + 4, chart.series[i].label, 12, "start");
   }
   svg += "</svg>\n";
   return svg;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chart/chart_layout.h"
+#include "chart/svg_text.h"
 #include "chart/ticks.h"
 #include "chart/xml_text.h"
 
@@ -23,30 +24,12 @@ constexpr const char* kHaloedInk =
 constexpr const char* kMeanDashes = "7 4";
 constexpr const char* kPercentileDashes = "2 3";
 
-// A picture coordinate: two decimals at most, no trailing zeros.
-std::string at(double value) {
-  std::string text = formatFixed(value, 2);
-  if (text.find('.') != std::string::npos) {
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
-  }
-  return text;
-}
-
-// One <text> element. `anchor` is start, middle or end.
-std::string textElement(double x, double y, std::string_view text, double size,
-                        const char* anchor, const std::string& extra = "") {
-  return "<text x=\"" + at(x) + "\" y=\"" + at(y) + "\" font-size=\"" +
-         at(size) + "\" text-anchor=\"" + anchor + "\"" + extra + ">" +
-         escapeXml(text) + "</text>\n";
-}
-
 std::string lineElement(double x1, double y1, double x2, double y2,
                         const char* colour, double width,
                         const char* dashes = nullptr) {
-  std::string line = "<line x1=\"" + at(x1) + "\" y1=\"" + at(y1) + "\" x2=\"" +
-                     at(x2) + "\" y2=\"" + at(y2) + "\" stroke=\"" + colour +
-                     "\" stroke-width=\"" + at(width) + "\"";
+  std::string line = "<line x1=\"" + svgNumber(x1) + "\" y1=\"" + svgNumber(y1) + "\" x2=\"" +
+                     svgNumber(x2) + "\" y2=\"" + svgNumber(y2) + "\" stroke=\"" + colour +
+                     "\" stroke-width=\"" + svgNumber(width) + "\"";
   if (dashes != nullptr)
     line += std::string(" stroke-dasharray=\"") + dashes + "\"";
   return line + "/>\n";
@@ -79,9 +62,9 @@ void drawBars(const DistributionChart& chart, const ChartLayout& layout,
     double right = layout.xPixel(chart.classes[i].x + chart.classWidth / 2);
     double gap = right - left >= 6 ? 1 : 0.5;
     double top = layout.yPixel(height);
-    *svg += "<rect x=\"" + at(left + gap) + "\" y=\"" + at(top) +
-            "\" width=\"" + at(right - left - 2 * gap) + "\" height=\"" +
-            at(base - top) + "\"/>\n";
+    *svg += "<rect x=\"" + svgNumber(left + gap) + "\" y=\"" + svgNumber(top) +
+            "\" width=\"" + svgNumber(right - left - 2 * gap) + "\" height=\"" +
+            svgNumber(base - top) + "\"/>\n";
   }
   *svg += "</g>\n";
 }
@@ -92,19 +75,19 @@ void drawSteps(const DistributionChart& chart, const ChartLayout& layout,
                std::string* svg) {
   double half = chart.classWidth / 2;
   std::string path =
-      "M" + at(layout.xPixel(layout.x.min)) + " " + at(layout.yPixel(0));
+      "M" + svgNumber(layout.xPixel(layout.x.min)) + " " + svgNumber(layout.yPixel(0));
   for (std::size_t i = layout.firstShown; i <= layout.lastShown; ++i) {
     double left = chart.classes[i].x - half;
     double height = layout.heights[i - layout.firstShown];
-    path += " H" + at(layout.xPixel(left)) + " V" + at(layout.yPixel(height)) +
-            " H" + at(layout.xPixel(chart.classes[i].x + half));
+    path += " H" + svgNumber(layout.xPixel(left)) + " V" + svgNumber(layout.yPixel(height)) +
+            " H" + svgNumber(layout.xPixel(chart.classes[i].x + half));
     if (i < layout.lastShown) {
       double next =
           chart.atLeast ? layout.heights[i + 1 - layout.firstShown] : 0;
-      path += " V" + at(layout.yPixel(next));
+      path += " V" + svgNumber(layout.yPixel(next));
     }
   }
-  path += " V" + at(layout.yPixel(0)) + " Z";
+  path += " V" + svgNumber(layout.yPixel(0)) + " Z";
   *svg += "<path d=\"" + path + "\" fill=\"" + kStepFillColour +
           "\" stroke=\"" + kBarColour +
           "\" stroke-width=\"2\" stroke-linejoin=\"miter\"/>\n";
@@ -115,7 +98,7 @@ void drawOverlay(const ChartLayout& layout, std::string* svg) {
   std::string points;
   for (const Point& point : layout.overlay) {
     if (!points.empty()) points += ' ';
-    points += at(layout.xPixel(point.x)) + "," + at(layout.yPixel(point.y));
+    points += svgNumber(layout.xPixel(point.x)) + "," + svgNumber(layout.yPixel(point.y));
   }
   *svg += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" +
           kOverlayColour +
@@ -126,8 +109,8 @@ void drawOverlay(const ChartLayout& layout, std::string* svg) {
   if (spacing < 8) return;
   *svg += "<g fill=\"" + std::string(kOverlayColour) + "\">\n";
   for (const Point& point : layout.overlay) {
-    *svg += "<circle cx=\"" + at(layout.xPixel(point.x)) + "\" cy=\"" +
-            at(layout.yPixel(point.y)) + "\" r=\"3\"/>\n";
+    *svg += "<circle cx=\"" + svgNumber(layout.xPixel(point.x)) + "\" cy=\"" +
+            svgNumber(layout.yPixel(point.y)) + "\" r=\"3\"/>\n";
   }
   *svg += "</g>\n";
 }
@@ -226,7 +209,7 @@ void drawTexts(const DistributionChart& chart, const ChartLayout& layout,
   *svg += textElement(
       0, 0, chart.yLabel, fittingSize(chart.yLabel, 14, plot.bottom - plot.top),
       "middle",
-      ink + " transform=\"translate(22 " + at(centre) + ") rotate(-90)\"");
+      ink + " transform=\"translate(22 " + svgNumber(centre) + ") rotate(-90)\"");
   if (layout.cutBelow || layout.cutAbove) {
     *svg +=
         textElement(plot.left, kChartHeight - 10, tailNote(chart, layout), 12,
@@ -237,15 +220,15 @@ void drawTexts(const DistributionChart& chart, const ChartLayout& layout,
 std::string swatchElement(Swatch swatch, double x, double y) {
   switch (swatch) {
     case Swatch::kBar:
-      return "<rect x=\"" + at(x) + "\" y=\"" + at(y - 6) +
+      return "<rect x=\"" + svgNumber(x) + "\" y=\"" + svgNumber(y - 6) +
              "\" width=\"22\" height=\"12\" fill=\"" + kBarColour + "\"/>\n";
     case Swatch::kStep:
-      return "<rect x=\"" + at(x) + "\" y=\"" + at(y - 6) +
+      return "<rect x=\"" + svgNumber(x) + "\" y=\"" + svgNumber(y - 6) +
              "\" width=\"22\" height=\"12\" fill=\"" + kStepFillColour +
              "\" stroke=\"" + kBarColour + "\" stroke-width=\"2\"/>\n";
     case Swatch::kOverlay:
       return lineElement(x, y, x + 22, y, kOverlayColour, 2) + "<circle cx=\"" +
-             at(x + 11) + "\" cy=\"" + at(y) + "\" r=\"3\" fill=\"" +
+             svgNumber(x + 11) + "\" cy=\"" + svgNumber(y) + "\" r=\"3\" fill=\"" +
              kOverlayColour + "\"/>\n";
     case Swatch::kMean:
       return lineElement(x, y, x + 22, y, kInkColour, 1.5, kMeanDashes);
@@ -259,9 +242,9 @@ std::string swatchElement(Swatch swatch, double x, double y) {
 void drawLegend(const ChartLayout& layout, std::string* svg) {
   if (layout.legend.empty()) return;
   const Rect& box = layout.legendBox;
-  *svg += "<rect x=\"" + at(box.left) + "\" y=\"" + at(box.top) +
-          "\" width=\"" + at(box.right - box.left) + "\" height=\"" +
-          at(box.bottom - box.top) +
+  *svg += "<rect x=\"" + svgNumber(box.left) + "\" y=\"" + svgNumber(box.top) +
+          "\" width=\"" + svgNumber(box.right - box.left) + "\" height=\"" +
+          svgNumber(box.bottom - box.top) +
           "\" fill=\"#ffffff\" fill-opacity=\"0.9\" stroke=\"#bbbbbb\"/>\n";
   for (std::size_t i = 0; i < layout.legend.size(); ++i) {
     double y = box.top + 14 + 18 * i;
