@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "study/exact_setting.h"
+#include "study/simulation_cost.h"
 #include "study/sweep.h"
 
 namespace study {
@@ -15,17 +16,12 @@ enum class Outcome { kDone, kSimulate, kStopped };
 
 Outcome exactFigures(const ComparisonRequest& request,
                      const std::atomic<bool>& stop, SettingFigures* row) {
+  const SettingPlan plan = planSetting(request, row->settings);
+  row->rho = plan.rho;
+  if (!plan.exact) return Outcome::kSimulate;
   const exact::Setting setting = exactSetting(row->settings, request.law);
   exact::Options options;
   options.cancel = &stop;
-  exact::Options withoutLimit = options;
-  withoutLimit.capacityLimit = false;
-  const exact::CheapFigures unlimited = exact::cheapFigures(setting, withoutLimit);
-  row->rho = unlimited.rho;
-  if (unlimited.critical) return Outcome::kSimulate;
-  if (exact::estimateCost(setting, options).seconds > request.exactBudgetSeconds) {
-    return Outcome::kSimulate;
-  }
   std::optional<exact::ExactLaw> law = exact::computeExactLaw(setting, options);
   if (!law) return Outcome::kStopped;
   const bool failExact = law->failMethod == exact::FailMethod::kExact;
@@ -81,6 +77,24 @@ bool simulatedFigures(const ComparisonRequest& request,
 
 }  // namespace
 
+SettingPlan planSetting(const ComparisonRequest& request,
+                        const dice::EngineSettings& settings) {
+  const exact::Setting setting = exactSetting(settings, request.law);
+  exact::Options withoutLimit;
+  withoutLimit.capacityLimit = false;
+  const exact::CheapFigures unlimited = exact::cheapFigures(setting, withoutLimit);
+  SettingPlan plan;
+  plan.rho = unlimited.rho;
+  plan.seconds = simulationSeconds(settings, request.law, request.trials,
+                                   request.threads, unlimited);
+  if (unlimited.critical) return plan;
+  const double exactSeconds = exact::estimateCost(setting, exact::Options{}).seconds;
+  if (exactSeconds > request.exactBudgetSeconds) return plan;
+  plan.exact = true;
+  plan.seconds = exactSeconds;
+  return plan;
+}
+
 Comparison compareSettings(const ComparisonRequest& request,
                            const std::atomic<bool>& stop) {
   Comparison comparison;
@@ -89,13 +103,10 @@ Comparison compareSettings(const ComparisonRequest& request,
     row.settings = settings;
     Outcome outcome = exactFigures(request, stop, &row);
     if (outcome == Outcome::kSimulate) {
+      const double rho = row.rho;
       row = SettingFigures{};
       row.settings = settings;
-      exact::Options withoutLimit;
-      withoutLimit.capacityLimit = false;
-      const exact::CheapFigures cheap =
-          exact::cheapFigures(exactSetting(settings, request.law), withoutLimit);
-      row.rho = cheap.rho;
+      row.rho = rho;
       outcome = simulatedFigures(request, stop, &row) ? Outcome::kDone
                                                       : Outcome::kStopped;
     }

@@ -61,6 +61,18 @@ struct Comparison {
   bool interrupted = false;          // the rows cover the first settings only
 };
 
+// How a setting's row is to be computed, and about how long that takes:
+// its exact law on one thread, or the simulation on the request's threads.
+// The law may still turn out too coarse once computed (P(fail) not proven
+// negligible), and the row then is simulated after all.
+struct SettingPlan {
+  bool exact = false;
+  double seconds = 0.0;
+  double rho = 0.0;
+};
+SettingPlan planSetting(const ComparisonRequest& request,
+                        const dice::EngineSettings& settings);
+
 // Computes the rows in order, stopping soon after `stop` turns true.
 Comparison compareSettings(const ComparisonRequest& request,
                            const std::atomic<bool>& stop);

@@ -11,19 +11,13 @@
 #include "exact/exact_law.h"
 #include "study/exact_setting.h"
 #include "study/simulation.h"
+#include "study/simulation_cost.h"
 
 namespace study {
 
 namespace {
 
 constexpr std::size_t kMedianLevel = 4;  // 50 in kPercentileLevels
-
-// A simulation's time on one thread of a machine like the build machine, per
-// die rolled (and matched) under each law and per trial, as simulate takes
-// it for 5d10 with 2 extra dice to 1000d6.
-constexpr double kFairSecondsPerDie = 4e-9;
-constexpr double kEngineSecondsPerDie = 1.8e-8;
-constexpr double kSecondsPerTrial = 1e-7;
 
 enum class RowWay { kExact, kExactWithoutLimit, kSimulate };
 
@@ -35,27 +29,6 @@ struct RowPlan {
 };
 
 enum class RowOutcome { kDone, kSimulate, kStopped };
-
-// The time of the simulated row of `settings`, from the dice a trial rolls:
-// the mean result over the mean face where trials end, else (rho >= 1) a few
-// tables' worth, as the capacity error ends them.
-double simulationSeconds(const SweepRequest& request,
-                         const dice::EngineSettings& settings,
-                         const exact::CheapFigures& unlimited) {
-  const double meanFace = (settings.faces + 1) / 2.0;
-  double dice = 3.0 * static_cast<double>(settings.extraDice > 0
-                                              ? 5 * settings.diceCount
-                                              : settings.diceCount);
-  if (!unlimited.critical && unlimited.momentsComputed &&
-      std::isfinite(unlimited.mean)) {
-    dice = unlimited.mean / meanFace;
-  }
-  const bool engine = request.law == FaceLaw::kEngine;
-  const double perDie = engine ? kEngineSecondsPerDie : kFairSecondsPerDie;
-  const int threads = engine ? 1 : std::max(request.threads, 1);
-  return static_cast<double>(request.trials) *
-         (kSecondsPerTrial + perDie * std::max(dice, 1.0)) / threads;
-}
 
 // Which way the row goes, see the header. The law's own P(fail) needs the
 // population chain; where that costs too much, the bounds (cheap enough at
@@ -69,7 +42,8 @@ RowPlan judgeRow(const SweepRequest& request, const exact::Options& options,
   exact::CheapFigures unlimited = exact::cheapFigures(setting, withoutLimit);
   row->rho = unlimited.rho;
   RowPlan plan;
-  plan.seconds = simulationSeconds(request, row->settings, unlimited);
+  plan.seconds = simulationSeconds(row->settings, request.law, request.trials,
+                                   request.threads, unlimited);
   if (unlimited.critical) return plan;
   double seconds = exact::estimateCost(setting, options).seconds;
   if (seconds <= kExactBudgetSeconds) return {RowWay::kExact, seconds, 0.0};
