@@ -111,6 +111,7 @@ std::string footLines(const ComparisonReport& report) {
               "\n";
     }
   }
+  for (const std::string& note : report.footNotes) text += note + "\n";
   return text;
 }
 
@@ -127,7 +128,12 @@ std::string formatComparisonText(const ComparisonReport& report) {
       widths[i] = std::max(widths[i], terminalColumns(cells[i]));
     }
   }
-  std::string text = headingLines(report) + "\n";
+  std::string text = headingLines(report);
+  if (report.omitEmptyTable && report.comparison->rows.empty()) {
+    lines.clear();
+  } else {
+    text += "\n";
+  }
   for (const auto& cells : lines) {
     std::string line;
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -192,6 +198,8 @@ std::string formatComparisonJson(const ComparisonReport& report) {
                                             &row.chances));
     }
     object["method"] = row.exact ? "exact" : "simulation";
+    if (i < report.distances.size()) object["distance"] = report.distances[i];
+    if (i < report.uncertain.size()) object["uncertain"] = bool(report.uncertain[i]);
     list.push_back(std::move(object));
   }
   return list.dump() + "\n";
@@ -208,6 +216,8 @@ std::string formatComparisonCsv(const ComparisonReport& report) {
       header.push_back(key + suffix);
     }
   }
+  const bool goals = !report.distances.empty();
+  if (goals) header.insert(header.end(), {"distance", "uncertain"});
   auto join = [](const std::vector<std::string>& cells) {
     std::string line;
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -219,7 +229,8 @@ std::string formatComparisonCsv(const ComparisonReport& report) {
     return value ? formatShortest(*value) : std::string();
   };
   std::string text = join(header);
-  for (const study::SettingFigures& row : report.comparison->rows) {
+  for (std::size_t i = 0; i < report.comparison->rows.size(); ++i) {
+    const study::SettingFigures& row = report.comparison->rows[i];
     auto value = [](const std::optional<study::Figure>& figure) {
       return figure ? std::optional<double>(figure->value) : std::nullopt;
     };
@@ -253,6 +264,13 @@ std::string formatComparisonCsv(const ComparisonReport& report) {
       cells.push_back(number(chance.standardError));
       cells.push_back(chance.interval ? formatShortest(chance.interval->low) : "");
       cells.push_back(chance.interval ? formatShortest(chance.interval->high) : "");
+    }
+    if (goals) {
+      cells.push_back(i < report.distances.size()
+                          ? formatShortest(report.distances[i])
+                          : "");
+      cells.push_back(i < report.uncertain.size() && report.uncertain[i] ? "1"
+                                                                         : "0");
     }
     text += join(cells);
   }

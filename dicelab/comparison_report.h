@@ -30,6 +30,16 @@ struct ComparisonReport {
   // closeness); none when empty.
   std::string extraHeading;
   std::vector<std::string> extraCells;
+  // Per row, find's distance to the first goal and whether a simulated
+  // figure's 95% interval holds a goal's value: JSON members "distance" and
+  // "uncertain", CSV columns of the same names (uncertain 1 or 0). None when
+  // empty.
+  std::vector<double> distances;
+  std::vector<bool> uncertain;
+  // Text and Markdown lines put under the table, one per entry.
+  std::vector<std::string> footNotes;
+  // Text: no table at all, only the lines, when there is no row.
+  bool omitEmptyTable = false;
 };
 
 // Text: the law and, when a row was simulated, its trials and seed; the

@@ -12,6 +12,7 @@
 #include "dicelab/command_line_words.h"
 #include "dicelab/compare_command.h"
 #include "dicelab/exact_command.h"
+#include "dicelab/find_command.h"
 #include "dicelab/merge_command.h"
 #include "dicelab/plot_command.h"
 #include "dicelab/shared_options.h"
@@ -68,6 +69,11 @@ const Subcommand kSubcommands[] = {
              "dice and extra dice, exactly where practical and by simulation "
              "otherwise"),
      &makeCommand<SweepCommand>},
+    {"find",
+     trLater("Rank the settings of a grid by how close they come to goals on "
+             "the mean, the median, a chance or P(fail), exactly where "
+             "practical and by simulation otherwise"),
+     &makeCommand<FindCommand>},
 };
 
 std::string commandList() {

@@ -20,7 +20,7 @@ const UsageErrorRow kUsageErrors[] = {
     {{}, "dicelab: A subcommand is required"},
     {{"roll", "4d6"},
      "dicelab: 'roll' is not a dicelab command; the commands are: simulate, "
-     "merge, exact, plot, check, compare, sweep"},
+     "merge, exact, plot, check, compare, sweep, find"},
     // Words CLI11 would say itself, said by dicelab.
     {{"simulate"}, "dicelab simulate: setting is required"},
     {{"simulate", "4d6", "7"}, "dicelab simulate: not expected: 7"},

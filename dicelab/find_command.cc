@@ -1,0 +1,229 @@
+#include "dicelab/find_command.h"
+
+#include <chrono>
+#include <optional>
+
+#include "dicelab/compare_command.h"
+#include "dicelab/interrupt.h"
+#include "dicelab/number_format.h"
+#include "dicelab/progress_line.h"
+#include "dicelab/shared_options.h"
+#include "dicelab/translation.h"
+#include "dicelab/value_range.h"
+#include "study/run_resources.h"
+
+namespace dicelab {
+
+namespace {
+
+constexpr std::uint64_t kMaxTrials = 1000000000000;  // 10^12 per setting
+constexpr std::uint64_t kMaxTop = 1000000;
+constexpr auto kProgressDelay = std::chrono::milliseconds(500);
+constexpr double kAnnouncedSeconds = 1.0;
+
+// Tells how long a search will take, and shows its progress on a terminal.
+class FindProgress : public study::GoalSearchObserver {
+ public:
+  FindProgress(ProgramStreams& streams, std::size_t settings)
+      : streams_(streams), settings_(settings) {
+    if (streams.errTerminalWidth > 0) {
+      line_.emplace(streams.err, streams.errTerminalWidth, kProgressDelay);
+    }
+  }
+  void judged(double fraction) override {
+    if (line_) line_->fractionDone(fraction, tr("judging the settings"));
+  }
+  void planned(double seconds) override {
+    // Never a silent wait: a long search is announced.
+    if (seconds <= kAnnouncedSeconds) return;
+    erase();
+    streams_.err << "dicelab: "
+                 << trPluralFormat("searching {} setting, about {} s",
+                                   "searching {} settings, about {} s",
+                                   static_cast<unsigned long>(settings_),
+                                   settings_, formatSignificant(seconds, 2))
+                 << "\n"
+                 << std::flush;
+  }
+  void computed(double fraction) override {
+    if (line_) line_->fractionDone(fraction, tr("search"));
+  }
+  void erase() {
+    if (line_) line_->erase();
+  }
+
+ private:
+  ProgramStreams& streams_;
+  std::size_t settings_;
+  std::optional<ProgressLine> line_;
+};
+
+// The lines over the table: the goals, and how many settings met them.
+std::vector<std::string> countNotes(const std::vector<study::Goal>& goals,
+                                    const study::GoalSearch& search,
+                                    std::size_t gridSize, std::size_t shown) {
+  std::string goalList;
+  for (const study::Goal& goal : goals) {
+    goalList += (goalList.empty() ? "" : "; ") + goalText(goal);
+  }
+  std::vector<std::string> notes = {trFormat("goals: {}", goalList)};
+  if (search.interrupted) {
+    notes.push_back(trFormat("interrupted: only the first {} of the {} "
+                             "settings were computed",
+                             search.computed, gridSize));
+  }
+  if (search.ranked.empty()) {
+    notes.push_back(trFormat("no setting meets the goals ({} left out)",
+                             search.leftOut));
+  } else {
+    std::string met = trFormat("settings that meet the goals: {} of {} ({} "
+                               "left out)",
+                               search.ranked.size(), search.computed,
+                               search.leftOut);
+    if (shown < search.ranked.size()) {
+      met += trFormat(", the best {} shown", shown);
+    }
+    notes.push_back(met);
+  }
+  return notes;
+}
+
+}  // namespace
+
+FindCommand::FindCommand(CLI::App& command) : command_(&command) {
+  command_
+      ->add_option("--faces", faces_,
+                   trFormat("Faces of every die, from {} to {}",
+                            dice::kMinFaces, dice::kMaxFaces))
+      ->type_name("F")
+      ->required();
+  command_
+      ->add_option("--dice", dice_,
+                   trFormat("Dice: a range A..B or one number, from 0 to {}",
+                            dice::kMaxDice))
+      ->type_name("A..B")
+      ->required();
+  command_
+      ->add_option("-e,--extra", extra_,
+                   tr("Extra dice per surviving group: a range C..D or one "
+                      "number, from -1 (one roll without matching) to F-2"))
+      ->type_name("C..D")
+      ->capture_default_str();
+  command_
+      ->add_option_function<std::string>(
+          "-r,--rule",
+          [this](const std::string& name) {
+            rule_ = name == "on"     ? study::RuleChoice::kOn
+                    : name == "both" ? study::RuleChoice::kBoth
+                                     : study::RuleChoice::kOff;
+          },
+          tr("off: no correction rule; on: the rule in every setting where "
+             "it can act; both: every setting without it, and with it where "
+             "it can act"))
+      ->type_name("off|on|both")
+      ->check(CLI::IsMember({"off", "on", "both"}).description(""));
+  addGoalOptions(*command_, &goals_);
+  command_
+      ->add_option("--top", top_,
+                   tr("Show the best K settings that meet the goals, from 1 "
+                      "to 10^6"))
+      ->type_name("K")
+      ->capture_default_str();
+  addLawOption(*command_, &law_);
+  command_
+      ->add_option("-t,--trials", trials_,
+                   tr("Trials of every simulated setting, from 1 to 10^12"))
+      ->type_name("T")
+      ->capture_default_str();
+  command_
+      ->add_option("-s,--seed", seed_,
+                   tr("Seed of every simulated setting, from 0 to 2^64-1; a "
+                      "fresh one from the system unless given"))
+      ->type_name("S");
+  addTableFormatOption(*command_, &format_);
+  command_->footer(
+      tr("The mean and median goals rank the settings; the other goals keep "
+         "only the settings that meet them. With several goals the settings "
+         "are ranked by the first, a tie by the next. A simulated figure "
+         "whose 95% interval holds a goal's value is marked '?' (JSON and "
+         "CSV: uncertain): its place may differ from the exact law's.") +
+      std::string("\n"));
+}
+
+ExitStatus FindCommand::run(ProgramStreams& streams) {
+  const std::string name = "dicelab find";
+  study::GoalSearchRequest request;
+  request.rule = rule_;
+  std::string error;
+  std::int64_t faces = 0;
+  std::uint64_t top = 0;
+  if (!resolveWholeNumber("--faces", faces_, dice::kMinFaces, dice::kMaxFaces,
+                          &faces, &error) ||
+      !parseValueRange(dice_, "--dice", 0, dice::kMaxDice, &request.dice,
+                       &error) ||
+      !parseValueRange(extra_, "--extra", -1,
+                       static_cast<std::int32_t>(faces) - 2, &request.extra,
+                       &error) ||
+      !resolveGoals(*command_, goals_, &request.goals, &error) ||
+      !resolveCount("--top", top_, 1, kMaxTop, &top, &error) ||
+      !resolveCount("--trials", trials_, 1, kMaxTrials,
+                    &request.figures.trials, &error) ||
+      (!seed_.empty() && !resolveCount("--seed", seed_, 0, UINT64_MAX,
+                                       &request.figures.seed, &error))) {
+    reportUsageError(streams, name, error);
+    return ExitStatus::kUsageError;
+  }
+  request.faces = static_cast<std::int32_t>(faces);
+  request.figures.law = law_;
+  if (seed_.empty()) request.figures.seed = study::freshSeed(law_);
+  request.figures.threads = study::availableCores();
+  const std::size_t gridSize =
+      study::goalGrid(request.faces, request.dice, request.extra, request.rule)
+          .size();
+
+  const std::atomic<bool>& interrupted = catchInterrupt();
+  FindProgress progress(streams, gridSize);
+  study::GoalSearch search = study::searchGoals(request, interrupted, &progress);
+  progress.erase();
+  releaseInterrupt();
+
+  // The best rows, in the order of the ranking, as a comparison of their own.
+  study::Comparison shown;
+  ComparisonReport report;
+  report.comparison = &shown;
+  report.law = law_;
+  report.targets = study::goalTargets(request.goals);
+  report.trials = request.figures.trials;
+  report.seed = request.figures.seed;
+  report.extraHeading = tr("distance");
+  report.omitEmptyTable = true;
+  bool anyUncertain = false;
+  for (std::size_t i = 0; i < search.ranked.size() && i < top; ++i) {
+    study::RankedSetting& row = search.ranked[i];
+    const double distance = row.verdicts.front().distance;
+    shown.rows.push_back(std::move(row.figures));
+    report.distances.push_back(distance);
+    report.uncertain.push_back(row.uncertain());
+    report.extraCells.push_back(formatSignificant(distance, 4) +
+                                (row.uncertain() ? " ?" : ""));
+    anyUncertain = anyUncertain || row.uncertain();
+  }
+  report.notes = countNotes(request.goals, search, gridSize, shown.rows.size());
+  if (anyUncertain) {
+    report.footNotes.push_back(
+        tr("?: a simulated figure whose 95% interval holds a goal's value; "
+           "the setting's place, or whether it meets the goal, may differ "
+           "from the exact law's"));
+  }
+  // CSV has no room for the seed; a drawn one is told apart so that the
+  // table can be repeated.
+  if (seed_.empty() && format_ == TableFormat::kCsv) {
+    reportFailure(streams, trFormat("seed {}", request.figures.seed));
+  }
+  if (!writeReport(streams, formatComparison(report, format_))) {
+    return ExitStatus::kOutputFailed;
+  }
+  return search.interrupted ? interruptedStatus() : ExitStatus::kDone;
+}
+
+}  // namespace dicelab
