@@ -196,6 +196,38 @@ TEST(DicelabEndToEndTest, CtrlCEndsASweepAfterTheRowsDone) {
   EXPECT_EQ(table["rows"], nlohmann::json::parse(whole.output)["rows"]);
 }
 
+// find stopped by Ctrl+C ranks the settings it finished, as sweep keeps its
+// rows: the exact ones of no dice and of one, not the critical 2d6e3.
+TEST(DicelabEndToEndTest, CtrlCEndsAFindAfterTheSettingsDone) {
+  TempDir dir;
+  const std::vector<std::string> grid = {"find", "--faces", "6", "--extra", "3",
+                                         "--mean", "3", "--seed", "9",
+                                         "--format", "json", "--dice"};
+  std::vector<std::string> arguments = grid;
+  arguments.insert(arguments.end(), {"0..2", "--trials", "1e12"});
+  const std::string toldStart = "dicelab: searching 3 settings, about ";
+  ProcessResult run = runDicelab(dir, arguments, [&](pid_t pid) {
+    for (int i = 0; i < 6000 && dir.read("stderr.txt").find(toldStart) == std::string::npos;
+         ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pressCtrlCSoon(pid);
+  });
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 130);
+  std::string told = dir.read("stderr.txt");
+  EXPECT_TRUE(told.starts_with(toldStart)) << told;
+  EXPECT_TRUE(told.ends_with(" s\n")) << told;
+  const nlohmann::json ranked = nlohmann::json::parse(run.output);
+  ASSERT_EQ(ranked.size(), 2u);
+  std::vector<std::string> exactRows = grid;
+  exactRows.push_back("0..1");
+  ProcessResult whole = runDicelab(dir, exactRows);
+  ASSERT_EQ(whole.exitStatus, 0);
+  EXPECT_EQ(dir.read("stderr.txt"), "");  // no wait to tell
+  EXPECT_EQ(ranked, nlohmann::json::parse(whole.output));
+}
+
 TEST(DicelabEndToEndTest, TextReportAndFailedOutputs) {
   TempDir dir;
   ProcessResult text = runDicelab(dir, {"simulate", "2d6", "-t", "1000", "-s", "3"});
