@@ -85,6 +85,12 @@ std::vector<std::string> countNotes(const std::vector<study::Goal>& goals,
     }
     notes.push_back(met);
   }
+  if (search.leftOutUncertain > 0) {
+    notes.push_back(trFormat("of those left out, {} missed a goal only by a "
+                             "simulated figure whose 95% interval holds the "
+                             "goal's value",
+                             search.leftOutUncertain));
+  }
   return notes;
 }
 

@@ -41,26 +41,29 @@ TEST(FindCommandTest, FiveTenSidedDiceWithAMeanOfFiftyTakeOneExtraDie) {
 // The means of 2d6 (42/5), 2d6r (1211/90) and 4d6 (4572/215) are exact
 // rationals; 2d6 reaches 4 unless its first roll is 1 and 2, P = 17/18.
 TEST(FindCommandTest, RanksAndFiltersByTheExactLaw) {
-  const std::vector<std::string> grid = {"find", "--faces", "6", "--dice",
-                                         "2..4", "--rule", "both"};
   struct Row {
-    std::vector<std::string> goals;
+    std::vector<std::string> gridAndGoals;
     const char* first;  // CSV row of the best setting, to the mean
     double distance;
     std::size_t kept;
   };
   const Row rows[] = {
-      {{"--mean", "13.5"}, "2d6r,2,6,0,1,fair,exact,,13.4555", 13.5 - 1211.0 / 90, 6},
-      {{"--mean", "21"}, "4d6,4,6,0,0,fair,exact,,21.265", 4572.0 / 215 - 21, 6},
+      {{"--dice", "2..4", "--rule", "both", "--mean", "13.5"},
+       "2d6r,2,6,0,1,fair,exact,,13.4555", 13.5 - 1211.0 / 90, 6},
+      {{"--dice", "3..4", "--mean", "21"},
+       "4d6,4,6,0,0,fair,exact,,21.265", 4572.0 / 215 - 21, 2},
       // 2d6 meets 94% but not 95%.
-      {{"--at-least", "4", "--chance", "94%", "--mean", "8"},
-       "2d6,2,6,0,0,fair,exact,,8.4,", 17.0 / 18 - 0.94, 6},
-      {{"--mean", "8", "--at-least", "4", "--chance", "0.95"},
-       "2d6r,2,6,0,1,fair,exact,,13.4555", 1211.0 / 90 - 8, 5},
+      {{"--dice", "2", "--rule", "both", "--at-least", "4", "--chance", "94%",
+        "--mean", "8"},
+       "2d6,2,6,0,0,fair,exact,,8.4,", 17.0 / 18 - 0.94, 2},
+      {{"--dice", "2", "--rule", "both", "--mean", "8", "--at-least", "4",
+        "--chance", "0.95"},
+       "2d6r,2,6,0,1,fair,exact,,13.4555", 1211.0 / 90 - 8, 1},
   };
   for (const Row& row : rows) {
-    std::vector<std::string> arguments = grid;
-    arguments.insert(arguments.end(), row.goals.begin(), row.goals.end());
+    std::vector<std::string> arguments = {"find", "--faces", "6"};
+    arguments.insert(arguments.end(), row.gridAndGoals.begin(),
+                     row.gridAndGoals.end());
     arguments.insert(arguments.end(), {"--format", "csv", "--seed", "1"});
     const CommandOutcome run = runDicelabWith(arguments);
     ASSERT_EQ(run.status, ExitStatus::kDone) << run.err;
@@ -77,7 +80,7 @@ TEST(FindCommandTest, RanksAndFiltersByTheExactLaw) {
 
 TEST(FindCommandTest, TextAndMarkdownTellTheGoalsAndWhatWasLeftOut) {
   const std::vector<std::string> arguments = {
-      "find", "--faces", "6", "--dice", "2..4", "--rule", "both",
+      "find", "--faces", "6", "--dice", "2..3", "--rule", "both",
       "--p-fail-below", "1%", "--at-least", "4", "--chance", "0.95",
       "--top", "2", "--seed", "1"};
   std::vector<std::string> text = arguments;
@@ -88,11 +91,12 @@ TEST(FindCommandTest, TextAndMarkdownTellTheGoalsAndWhatWasLeftOut) {
   EXPECT_EQ(lines[0], "law: fair dice");
   EXPECT_EQ(lines[1], "goals: P(fail) below 1%; P(result >= 4) at least 95%");
   EXPECT_EQ(lines[2],
-            "settings that meet the goals: 5 of 6 (1 left out), the best 2 shown");
+            "settings that meet the goals: 3 of 4 (1 left out), the best 2 shown");
   EXPECT_EQ(lines[3], "");
   EXPECT_TRUE(lines[4].starts_with("setting  method  ")) << lines[4];
   EXPECT_TRUE(lines[4].ends_with("  at least 4  distance")) << lines[4];
-  // Every P(fail) is 0, so the chance ranks: the one nearest 95% first.
+  // Every P(fail) is 0 and every chance kept 100%: the grid's order breaks
+  // the tie.
   EXPECT_TRUE(lines[5].starts_with("2d6r ")) << run.out;
 
   std::vector<std::string> markdown = arguments;

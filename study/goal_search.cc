@@ -133,6 +133,7 @@ GoalSearch rankByGoals(std::vector<SettingFigures> rows,
       }
       std::optional<GoalVerdict> verdict = judgeGoal(goal, row, chanceOfGoal);
       if (!verdict || !verdict->holds) {
+        if (verdict && verdict->uncertain) ++search.leftOutUncertain;
         kept = false;
         break;
       }

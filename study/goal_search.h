@@ -84,6 +84,9 @@ struct GoalSearch {
   std::vector<RankedSetting> ranked;  // every threshold met, best first
   // Computed settings that missed a threshold or had no valid trial.
   std::size_t leftOut = 0;
+  // Of those, the settings that missed a threshold only by a simulated
+  // figure whose 95% interval holds the goal's value.
+  std::size_t leftOutUncertain = 0;
   std::size_t computed = 0;  // settings of the grid computed
   bool interrupted = false;  // only the first settings of the grid computed
 };

@@ -129,7 +129,16 @@ TEST(GoalSearchTest, UncertaintyOfSimulatedFiguresAboutEachGoal) {
     ASSERT_EQ(search.ranked.size(), 1u);
     EXPECT_EQ(search.ranked[0].uncertain(), row.uncertain) << row.goal.value;
     EXPECT_EQ(search.leftOut, 1u);
+    EXPECT_EQ(search.leftOutUncertain, 0u);
   }
+  // Left out, but by a chance of 80% whose interval 79%..81% holds 80.5%.
+  const GoalSearch missed =
+      rankByGoals({simulated}, {{GoalKind::kChanceAtLeast, 0.805, 10}});
+  EXPECT_EQ(missed.leftOut, 1u);
+  EXPECT_EQ(missed.leftOutUncertain, 1u);
+  EXPECT_EQ(rankByGoals({simulated}, {{GoalKind::kChanceAtLeast, 0.815, 10}})
+                .leftOutUncertain,
+            0u);
 }
 
 class Progress : public GoalSearchObserver {
@@ -157,12 +166,14 @@ GoalSearchRequest sixSidedTwoToFour(std::vector<Goal> goals) {
 }
 
 // The means of 2d6 (42/5), 2d6r (1211/90) and 4d6 (4572/215) are exact
-// rationals; 2d6 reaches 4 unless its first roll is 1 and 2, P = 17/18.
+// rationals; 2d6 reaches 4 unless its first roll is 1 and 2, P = 17/18. The
+// grid's laws are computed once, then ranked by other goals.
 TEST(GoalSearchTest, GridOfExactLawsAgainstTheirRationals) {
   std::atomic<bool> stop = false;
   Progress progress;
-  const GoalSearch near21 =
-      searchGoals(sixSidedTwoToFour({{GoalKind::kMean, 21}}), stop, &progress);
+  const GoalSearch near21 = searchGoals(
+      sixSidedTwoToFour({{GoalKind::kMean, 21}, {GoalKind::kChanceAtLeast, 0, 4}}),
+      stop, &progress);
   EXPECT_FALSE(near21.interrupted);
   EXPECT_EQ(near21.computed, 6u);  // 2d6, 2d6r, 3d6, 3d6r, 4d6, 4d6r
   ASSERT_EQ(near21.ranked.size(), 6u);
@@ -175,15 +186,15 @@ TEST(GoalSearchTest, GridOfExactLawsAgainstTheirRationals) {
   EXPECT_GE(progress.plannedSeconds, 0.0);
   EXPECT_EQ(progress.lastComputed, 1.0);
 
-  const GoalSearch near13 =
-      searchGoals(sixSidedTwoToFour({{GoalKind::kMean, 13.5}}), stop, nullptr);
-  ASSERT_FALSE(near13.ranked.empty());
+  std::vector<SettingFigures> rows;
+  for (const RankedSetting& row : near21.ranked) rows.push_back(row.figures);
+  const GoalSearch near13 = rankByGoals(rows, {{GoalKind::kMean, 13.5}});
   EXPECT_EQ(near13.ranked[0].figures.settings, (dice::EngineSettings{6, 2, 0, true}));
   EXPECT_NEAR(near13.ranked[0].verdicts[0].distance, 13.5 - 1211.0 / 90, 1e-12);
 
   for (double chance : {17.0 / 18 - 1e-9, 17.0 / 18 + 1e-9}) {
-    const GoalSearch reaching4 = searchGoals(
-        sixSidedTwoToFour({{GoalKind::kChanceAtLeast, chance, 4}}), stop, nullptr);
+    const GoalSearch reaching4 =
+        rankByGoals(rows, {{GoalKind::kChanceAtLeast, chance, 4}});
     const bool twoDiceKept = std::any_of(
         reaching4.ranked.begin(), reaching4.ranked.end(), [](const RankedSetting& row) {
           return row.figures.settings == dice::EngineSettings{6, 2, 0, false};

@@ -280,6 +280,8 @@ TEST(DicelabEndToEndTest, TheLargestPoolsNeedLittleMemory) {
       {"exact", "10000d100", "--extra", "1"},
       {"plot", "10000d100", "--extra", "1", "-o", "chart.svg"},
       {"sweep", "--faces", "100", "--dice", "10000", "--extra", "1", "-t", "10", "-s", "1"},
+      {"find", "--faces", "100", "--dice", "10000", "--extra", "1", "-t", "10", "-s", "1",
+       "--mean", "5"},
   };
   for (const std::vector<std::string>& arguments : runs) {
     SCOPED_TRACE(arguments[0]);

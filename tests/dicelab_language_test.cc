@@ -220,14 +220,14 @@ TEST(DicelabLanguageTest, CheckAndSweepSpeakJapanese) {
         "± は標準誤差、< は容量エラーのなかった行での P(超過) の厳密な 95% 上限",
         "面数  ダイス  追加  修正  出目の法則  方法"},
        "   6       2     3     1  fair        シミュレーション  "},
-      {{"find", "--faces", "6", "--dice", "2..4", "--rule", "both", "--mean",
+      {{"find", "--faces", "6", "--dice", "2..3", "--rule", "both", "--mean",
         "13.5", "--at-least", "4", "--chance", "0.95", "--seed", "1"},
        0,
        {"出目の法則: fair ダイス",
         "目標: 平均が 13.5 に近い; P(結果 >= 4) が 95% 以上",
-        "目標を満たす設定: 5 個 (計算した 6 個のうち 1 個を除外)", "",
+        "目標を満たす設定: 3 個 (計算した 4 個のうち 1 個を除外)", "",
         "設定  方法     平均  標準偏差  中央値  P(超過)     rho  4 以上     距離"},
-       "4d6r  厳密  "},
+       "3d6r  厳密  "},
   };
   for (const Row& row : rows) {
     Outcome english = runDicelabIn(dir, {}, row.arguments);
