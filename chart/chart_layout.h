@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_options.h"
 #include "chart/distribution_chart.h"
 #include "chart/ticks.h"
 
@@ -44,11 +45,16 @@ struct Axis {
   double min = 0;
   double max = 1;
   Ticks ticks;
+  // Values map to pixels by their logarithm; min > 0, and the ticks are
+  // powers of ten.
+  bool logarithmic = false;
 };
 
 struct ChartLayout {
   Rect plot;
-  // The classes shown: indexes into DistributionChart::classes, inclusive.
+  // The classes shown: indexes into DistributionChart::classes, inclusive;
+  // none, and `heights` empty, when a chosen range of results holds no
+  // class.
   std::size_t firstShown = 0;
   std::size_t lastShown = 0;
   bool cutBelow = false;  // classes with results were left out below
@@ -56,6 +62,10 @@ struct ChartLayout {
   // Their share of the whole: of the total count for counts, of probability
   // 1 for probabilities.
   double leftOut = 0;
+  // The results the note of what was left out names: those below
+  // `shownLow` and above `shownHigh` were left out.
+  double shownLow = 0;
+  double shownHigh = 0;
   // The height drawn for every shown class, in units of the y axis: the
   // mass, or P(result >= x) in the at-least mode.
   std::vector<double> heights;
@@ -71,15 +81,27 @@ struct ChartLayout {
   // sides, the y axis grows until the box is clear of them.
   std::vector<LegendEntry> legend;
   Rect legendBox;
+  // Where the line of ChartOptions::mark stands, in units of the x axis.
+  std::optional<double> markAt;
 
   double xPixel(double value) const;
+  // A value at or below 0 on a logarithmic axis, or below its min, maps to
+  // the bottom of the plot.
   double yPixel(double value) const;
   // Whether a marker at `value` falls within the x axis.
   bool shows(const std::optional<double>& value) const;
 };
 
-// REQUIRES: `chart` meets the contract of DistributionChart.
-ChartLayout layOutChart(const DistributionChart& chart);
+// A logarithmic axis from the power of ten at or below `lowest` to the one
+// at or above `highest` (an empty span grown to one power of ten), at most
+// 15 powers of ten below the top; both above 0, or both 0 for an axis with
+// nothing to show.
+Axis logarithmicAxis(double lowest, double highest);
+
+// REQUIRES: `chart` meets the contract of DistributionChart, and
+// `options` that of ChartOptions.
+ChartLayout layOutChart(const DistributionChart& chart,
+                        const ChartOptions& options = {});
 
 }  // namespace chart
 

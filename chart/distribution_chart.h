@@ -47,6 +47,12 @@ struct DistributionChart {
   // total count from each class upward, for probabilities (and the overlay)
   // the sum of the probabilities from each class or result upward.
   bool atLeast = false;
+
+  // Beside the line of ChartOptions::mark, e.g. "P(result \u2265 12) = 23.4%".
+  std::string markLabel;
+  // A line at the bottom right of the chart, e.g. "P(fail) = 0.4%"; empty
+  // for none.
+  std::string failureText;
 };
 
 }  // namespace chart

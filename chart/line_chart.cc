@@ -43,23 +43,23 @@ std::string strokeOf(const LineStyle& style, double width) {
 // The x range of a series without its thin tails: the results whose share
 // is below kTailCut at either end, read from the masses or, in the at-least
 // form, from where P(result >= x) leaves 1 and where it falls below the cut.
-void shownRange(const LineSeries& series, bool atLeast, double* low,
+void shownRange(const LineSeries& series, bool atLeast, double cut, double* low,
                 double* high) {
   const std::vector<Point>& points = series.points;
   std::size_t first = 0;
   std::size_t last = points.size() - 1;
   if (atLeast) {
-    while (first + 1 < points.size() && points[first + 1].y > 1 - kTailCut) ++first;
-    while (last > first && points[last].y < kTailCut) --last;
+    while (first + 1 < points.size() && points[first + 1].y > 1 - cut) ++first;
+    while (last > first && points[last].y < cut) --last;
   } else {
     double total = 0;
     for (const Point& point : points) total += point.y;
     double below = 0;
-    while (first < last && below + points[first].y < kTailCut * total) {
+    while (first < last && below + points[first].y < cut * total) {
       below += points[first++].y;
     }
     double above = 0;
-    while (last > first && above + points[last].y < kTailCut * total) {
+    while (last > first && above + points[last].y < cut * total) {
       above += points[last--].y;
     }
   }
@@ -73,23 +73,43 @@ LineStyle lineStyle(std::size_t index) {
   return {kColours[index % std::size(kColours)], kDashes[index % std::size(kDashes)]};
 }
 
-std::string renderLineSvg(const LineChart& chart, bool atLeast) {
+std::string renderLineSvg(const LineChart& chart, bool atLeast,
+                          const ChartOptions& options) {
   double xLow = std::numeric_limits<double>::infinity();
   double xHigh = -xLow;
-  for (const LineSeries& series : chart.series) {
-    if (!series.points.empty()) shownRange(series, atLeast, &xLow, &xHigh);
+  if (options.xRange) {
+    xLow = options.xRange->low;
+    xHigh = options.xRange->high;
+  } else {
+    for (const LineSeries& series : chart.series) {
+      if (!series.points.empty()) {
+        shownRange(series, atLeast, options.logScale ? kLogTailCut : kTailCut,
+                   &xLow, &xHigh);
+      }
+    }
+    if (options.mark) {  // a result of its own on either side of the line
+      xLow = std::min(xLow, *options.mark - 1);
+      xHigh = std::max(xHigh, *options.mark);
+    }
   }
   double yHigh = 0;
+  double yLowest = 0;  // the lowest above 0
   for (const LineSeries& series : chart.series) {
     for (const Point& point : series.points) {
-      if (point.x >= xLow && point.x <= xHigh) yHigh = std::max(yHigh, point.y);
+      if (point.x < xLow || point.x > xHigh) continue;
+      yHigh = std::max(yHigh, point.y);
+      if (point.y > 0 && (yLowest == 0 || point.y < yLowest)) yLowest = point.y;
     }
   }
   const Ticks xTicks = niceTicks(xLow, xHigh, 8, 1);
-  const Ticks yTicks = niceTicks(0, yHigh * 1.05, 6);
-  const double xMin = std::min(xLow, xTicks.values.front());
-  const double xMax = std::max(xHigh, xTicks.values.back());
-  const double yMax = std::max(yHigh, yTicks.values.back());
+  const Axis yAxis = options.logScale ? logarithmicAxis(yLowest, yHigh)
+                                      : Axis{0, 0, niceTicks(0, yHigh * 1.05, 6)};
+  const Ticks& yTicks = yAxis.ticks;
+  // A chosen range is drawn exactly, the steps of its ends whole.
+  const double xMin = options.xRange ? xLow - 0.5 : std::min(xLow, xTicks.values.front());
+  const double xMax = options.xRange ? xHigh + 0.5 : std::max(xHigh, xTicks.values.back());
+  const double yMin = yAxis.logarithmic ? yAxis.min : 0;
+  const double yMax = yAxis.logarithmic ? yAxis.max : std::max(yHigh, yTicks.values.back());
   // The legend stands to the right of the plot, one line per series.
   double legendWidth = 0;
   for (const LineSeries& series : chart.series) {
@@ -101,6 +121,11 @@ std::string renderLineSvg(const LineChart& chart, bool atLeast) {
     return plot.left + (x - xMin) / (xMax - xMin) * (plot.right - plot.left);
   };
   auto yPixel = [&](double y) {
+    if (yAxis.logarithmic) {
+      if (y <= yMin) return plot.bottom;
+      return plot.bottom -
+             std::log10(y / yMin) / std::log10(yMax / yMin) * (plot.bottom - plot.top);
+    }
     return plot.bottom - y / yMax * (plot.bottom - plot.top);
   };
 
@@ -113,8 +138,11 @@ std::string renderLineSvg(const LineChart& chart, bool atLeast) {
   const std::string grid = " stroke=\"#e6e6e6\" stroke-width=\"1\"";
   const std::string ink = std::string(" stroke=\"") + kInkColour + "\" stroke-width=\"1\"";
   for (double tick : yTicks.values) {
-    if (tick > 0) svg += lineElement(plot.left, yPixel(tick), plot.right, yPixel(tick), grid);
-    svg += inkText(plot.left - 6, yPixel(tick) + 4, formatFixed(tick, yTicks.decimals), 12, "end");
+    if (tick > yMin) svg += lineElement(plot.left, yPixel(tick), plot.right, yPixel(tick), grid);
+    svg += inkText(plot.left - 6, yPixel(tick) + 4,
+                   yAxis.logarithmic ? formatPowerOfTen(tick)
+                                     : formatFixed(tick, yTicks.decimals),
+                   12, "end");
   }
   for (double tick : xTicks.values) {
     if (tick < xMin || tick > xMax) continue;
@@ -123,20 +151,50 @@ std::string renderLineSvg(const LineChart& chart, bool atLeast) {
   }
   svg += lineElement(plot.left, plot.bottom, plot.right, plot.bottom, ink);
   svg += lineElement(plot.left, plot.top, plot.left, plot.bottom, ink);
-  // Steps from each result to the next, clipped to the shown range.
+  // Steps from each result to the next, clipped to the shown range. On a
+  // logarithmic axis a result of mass 0 has no place: the line breaks there.
   for (std::size_t i = 0; i < chart.series.size(); ++i) {
     std::string points;
+    auto endPiece = [&] {
+      if (points.empty()) return;
+      points.pop_back();
+      svg += "<polyline points=\"" + points + "\"" +
+             strokeOf(lineStyle(i), 2) + " stroke-linejoin=\"round\"/>\n";
+      points.clear();
+    };
     for (const Point& point : chart.series[i].points) {
       if (point.x < xMin - 0.5 || point.x > xMax + 0.5) continue;
+      if (yAxis.logarithmic && point.y <= 0) {
+        endPiece();
+        continue;
+      }
       const double left = std::max(xMin, point.x - 0.5);
       const double right = std::min(xMax, point.x + 0.5);
+      if (left >= right) continue;
       points += svgNumber(xPixel(left)) + "," + svgNumber(yPixel(point.y)) + " " +
                 svgNumber(xPixel(right)) + "," + svgNumber(yPixel(point.y)) + " ";
     }
-    if (points.empty()) continue;
-    points.pop_back();
-    svg += "<polyline points=\"" + points + "\"" +
-           strokeOf(lineStyle(i), 2) + " stroke-linejoin=\"round\"/>\n";
+    endPiece();
+  }
+  // The marked results begin half a result below the mark; each series'
+  // label beside the line in its colour, one below the other.
+  if (options.mark && *options.mark - 0.5 >= xMin && *options.mark - 0.5 <= xMax) {
+    const double x = xPixel(*options.mark - 0.5);
+    svg += lineElement(x, plot.top, x, plot.bottom,
+                       std::string(" stroke=\"") + kMarkColour + "\" stroke-width=\"2\"");
+    double y = plot.top + 14;
+    for (std::size_t i = 0; i < chart.series.size(); ++i) {
+      const std::string& label = chart.series[i].markLabel;
+      if (label.empty()) continue;
+      const double width = characterCount(label) * kCharacterWidth * 12;
+      const bool roomOnRight = x + 5 + width <= plot.right;
+      svg += textElement(roomOnRight ? x + 5 : x - 5, y, label, 12,
+                         roomOnRight ? "start" : "end",
+                         std::string(" fill=\"") + lineStyle(i).colour +
+                             "\" stroke=\"#ffffff\" stroke-width=\"3\" "
+                             "stroke-linejoin=\"round\" paint-order=\"stroke\"");
+      y += 16;
+    }
   }
   svg += inkText(kChartWidth / 2, 30, chart.title, 18, "middle", " font-weight=\"bold\"");
   svg += inkText((plot.left + plot.right) / 2, kChartHeight - 22, chart.xLabel, 14, "middle");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_options.h"
 #include "chart/distribution_chart.h"
 
 namespace chart {
@@ -16,6 +17,9 @@ namespace chart {
 struct LineSeries {
   std::string label;          // its legend entry
   std::vector<Point> points;  // ascending x, every y >= 0
+  // Beside the line of ChartOptions::mark, in the series' colour, e.g.
+  // "P(result \u2265 12) = 23.4%"; empty for none.
+  std::string markLabel;
 };
 
 struct LineChart {
@@ -34,11 +38,13 @@ struct LineStyle {
 };
 LineStyle lineStyle(std::size_t index);
 
-// The x range shows every series' results but the tails that hold below
-// kTailCut of its mass. With `atLeast` the y of a series are P(result >= x),
-// falling from 1; else they are the masses of the results. Texts may hold
-// any bytes: they are escaped.
-std::string renderLineSvg(const LineChart& chart, bool atLeast);
+// Without options.xRange the x range shows every series' results but the
+// tails that hold below kTailCut of its mass (kLogTailCut on a logarithmic
+// axis). With `atLeast` the y of a series are P(result >= x), falling from
+// 1; else they are the masses of the results. Texts may hold any bytes:
+// they are escaped.
+std::string renderLineSvg(const LineChart& chart, bool atLeast,
+                          const ChartOptions& options = {});
 
 }  // namespace chart
 

@@ -31,8 +31,8 @@ TEST(LineChartTest, EachSeriesIsDrawnInItsOwnColourWithItsLegend) {
   chart.title = "two <laws>";
   chart.xLabel = "result";
   chart.yLabel = "P";
-  chart.series = {{"first", {{1, 0.2}, {2, 0.5}, {3, 0.3}}},
-                  {"second", {{4, 0.3}, {5, 0.5}, {6, 0.2}}}};
+  chart.series = {{"first", {{1, 0.2}, {2, 0.5}, {3, 0.3}}, ""},
+                  {"second", {{4, 0.3}, {5, 0.5}, {6, 0.2}}, ""}};
   const std::string svg = renderLineSvg(chart, false);
   EXPECT_NE(svg.find("<title>two &lt;laws&gt;</title>"), std::string::npos);
   EXPECT_NE(svg.find(">first</text>"), std::string::npos);

@@ -55,13 +55,13 @@ void drawBars(const DistributionChart& chart, const ChartLayout& layout,
   *svg += "<g fill=\"" + std::string(kBarColour) +
           "\" shape-rendering=\"crispEdges\">\n";
   double base = layout.yPixel(0);
-  for (std::size_t i = layout.firstShown; i <= layout.lastShown; ++i) {
-    double height = layout.heights[i - layout.firstShown];
-    if (height <= 0) continue;
-    double left = layout.xPixel(chart.classes[i].x - chart.classWidth / 2);
-    double right = layout.xPixel(chart.classes[i].x + chart.classWidth / 2);
+  for (std::size_t k = 0; k < layout.heights.size(); ++k) {
+    const Point& shown = chart.classes[layout.firstShown + k];
+    double top = layout.yPixel(layout.heights[k]);
+    if (top >= base) continue;
+    double left = layout.xPixel(shown.x - chart.classWidth / 2);
+    double right = layout.xPixel(shown.x + chart.classWidth / 2);
     double gap = right - left >= 6 ? 1 : 0.5;
-    double top = layout.yPixel(height);
     *svg += "<rect x=\"" + svgNumber(left + gap) + "\" y=\"" + svgNumber(top) +
             "\" width=\"" + svgNumber(right - left - 2 * gap) + "\" height=\"" +
             svgNumber(base - top) + "\"/>\n";
@@ -73,17 +73,17 @@ void drawBars(const DistributionChart& chart, const ChartLayout& layout,
 // not touch it stays at 0, or in the at-least mode at the next class.
 void drawSteps(const DistributionChart& chart, const ChartLayout& layout,
                std::string* svg) {
+  if (layout.heights.empty()) return;
   double half = chart.classWidth / 2;
   std::string path =
       "M" + svgNumber(layout.xPixel(layout.x.min)) + " " + svgNumber(layout.yPixel(0));
-  for (std::size_t i = layout.firstShown; i <= layout.lastShown; ++i) {
-    double left = chart.classes[i].x - half;
-    double height = layout.heights[i - layout.firstShown];
-    path += " H" + svgNumber(layout.xPixel(left)) + " V" + svgNumber(layout.yPixel(height)) +
-            " H" + svgNumber(layout.xPixel(chart.classes[i].x + half));
-    if (i < layout.lastShown) {
-      double next =
-          chart.atLeast ? layout.heights[i + 1 - layout.firstShown] : 0;
+  for (std::size_t k = 0; k < layout.heights.size(); ++k) {
+    const Point& shown = chart.classes[layout.firstShown + k];
+    path += " H" + svgNumber(layout.xPixel(shown.x - half)) + " V" +
+            svgNumber(layout.yPixel(layout.heights[k])) + " H" +
+            svgNumber(layout.xPixel(shown.x + half));
+    if (k + 1 < layout.heights.size()) {
+      double next = chart.atLeast ? layout.heights[k + 1] : 0;
       path += " V" + svgNumber(layout.yPixel(next));
     }
   }
@@ -93,22 +93,39 @@ void drawSteps(const DistributionChart& chart, const ChartLayout& layout,
           "\" stroke-width=\"2\" stroke-linejoin=\"miter\"/>\n";
 }
 
+// On a logarithmic axis a point of mass 0 has no place: the line breaks
+// there, and a piece of one point is a dot alone.
+bool leftOut(const ChartLayout& layout, const Point& point) {
+  return layout.y.logarithmic && point.y <= 0;
+}
+
 void drawOverlay(const ChartLayout& layout, std::string* svg) {
   if (layout.overlay.empty()) return;
   std::string points;
+  auto endPiece = [&] {
+    if (points.find(' ') != std::string::npos) {
+      *svg += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" +
+              kOverlayColour +
+              "\" stroke-width=\"2\" stroke-linejoin=\"round\"/>\n";
+    }
+    points.clear();
+  };
   for (const Point& point : layout.overlay) {
+    if (leftOut(layout, point)) {
+      endPiece();
+      continue;
+    }
     if (!points.empty()) points += ' ';
     points += svgNumber(layout.xPixel(point.x)) + "," + svgNumber(layout.yPixel(point.y));
   }
-  *svg += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" +
-          kOverlayColour +
-          "\" stroke-width=\"2\" stroke-linejoin=\"round\"/>\n";
+  endPiece();
   // Dots only where they stay apart.
   double spacing =
       (layout.plot.right - layout.plot.left) / layout.overlay.size();
   if (spacing < 8) return;
   *svg += "<g fill=\"" + std::string(kOverlayColour) + "\">\n";
   for (const Point& point : layout.overlay) {
+    if (leftOut(layout, point)) continue;
     *svg += "<circle cx=\"" + svgNumber(layout.xPixel(point.x)) + "\" cy=\"" +
             svgNumber(layout.yPixel(point.y)) + "\" r=\"3\"/>\n";
   }
@@ -153,6 +170,22 @@ void drawMarkers(const DistributionChart& chart, const ChartLayout& layout,
   }
 }
 
+// A solid line where the marked results begin, its label beside it on the
+// side with room, below the mean's label.
+void drawMark(const DistributionChart& chart, const ChartLayout& layout,
+              std::string* svg) {
+  if (!layout.markAt) return;
+  const Rect& plot = layout.plot;
+  double x = layout.xPixel(*layout.markAt);
+  *svg += lineElement(x, plot.top, x, plot.bottom, kMarkColour, 2);
+  if (chart.markLabel.empty()) return;
+  double width = characterCount(chart.markLabel) * kCharacterWidth * 12;
+  bool roomOnRight = x + 5 + width <= plot.right;
+  *svg += textElement(roomOnRight ? x + 5 : x - 5, plot.top + 32,
+                      chart.markLabel, 12, roomOnRight ? "start" : "end",
+                      kHaloedInk);
+}
+
 void drawAxes(const ChartLayout& layout, std::string* svg) {
   const Rect& plot = layout.plot;
   *svg += "<g fill=\"" + std::string(kInkColour) + "\">\n";
@@ -167,7 +200,10 @@ void drawAxes(const ChartLayout& layout, std::string* svg) {
     double y = layout.yPixel(tick);
     *svg += lineElement(plot.left - 5, y, plot.left, y, kInkColour, 1);
     *svg += textElement(plot.left - 8, y + 4,
-                        formatFixed(tick, layout.y.ticks.decimals), 12, "end");
+                        layout.y.logarithmic
+                            ? formatPowerOfTen(tick)
+                            : formatFixed(tick, layout.y.ticks.decimals),
+                        12, "end");
   }
   *svg += "</g>\n";
   *svg +=
@@ -176,20 +212,22 @@ void drawAxes(const ChartLayout& layout, std::string* svg) {
                       kInkColour, 1.5);
 }
 
+// Two significant digits, but never in exponent form for a whole share:
+// "0.0061", "44", "100".
+std::string shareText(double percent) {
+  return percent >= 10 ? formatFixed(percent, 0) : formatSignificant(percent, 2);
+}
+
 // "Not shown: results above 57 (0.0081% of the trials)."
 std::string tailNote(const DistributionChart& chart,
                      const ChartLayout& layout) {
-  // Whole-number results are named by their value, classes by their edges.
-  bool byValue = chart.classWidth == 1;
-  double below = byValue ? chart.classes[layout.firstShown].x : layout.x.min;
-  double above = byValue ? chart.classes[layout.lastShown].x : layout.x.max;
   std::string where;
-  if (layout.cutBelow) where = "below " + formatSignificant(below, 6);
+  if (layout.cutBelow) where = "below " + formatSignificant(layout.shownLow, 6);
   if (layout.cutBelow && layout.cutAbove) where += " and ";
-  if (layout.cutAbove) where += "above " + formatSignificant(above, 6);
+  if (layout.cutAbove) where += "above " + formatSignificant(layout.shownHigh, 6);
   std::string share =
       chart.unit == Unit::kCount
-          ? formatSignificant(layout.leftOut * 100, 2) + "% of the trials"
+          ? shareText(layout.leftOut * 100) + "% of the trials"
           : "probability " + formatSignificant(layout.leftOut, 2);
   return "Not shown: results " + where + " (" + share + ").";
 }
@@ -214,6 +252,10 @@ void drawTexts(const DistributionChart& chart, const ChartLayout& layout,
     *svg +=
         textElement(plot.left, kChartHeight - 10, tailNote(chart, layout), 12,
                     "start", " fill=\"" + std::string(kNoteColour) + "\"");
+  }
+  if (!chart.failureText.empty()) {
+    *svg += textElement(plot.right, kChartHeight - 10, chart.failureText, 12,
+                        "end", " fill=\"" + std::string(kInkColour) + "\"");
   }
 }
 
@@ -256,8 +298,9 @@ void drawLegend(const ChartLayout& layout, std::string* svg) {
 
 }  // namespace
 
-std::string renderSvg(const DistributionChart& chart) {
-  ChartLayout layout = layOutChart(chart);
+std::string renderSvg(const DistributionChart& chart,
+                      const ChartOptions& options) {
+  ChartLayout layout = layOutChart(chart, options);
   std::string svg =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"500\" "
@@ -272,6 +315,7 @@ std::string renderSvg(const DistributionChart& chart) {
   }
   drawOverlay(layout, &svg);
   drawMarkers(chart, layout, &svg);
+  drawMark(chart, layout, &svg);
   drawAxes(layout, &svg);
   drawTexts(chart, layout, &svg);
   drawLegend(layout, &svg);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "chart/chart_options.h"
 #include "chart/distribution_chart.h"
 
 namespace chart {
@@ -17,12 +18,16 @@ inline constexpr const char* kBarColour = "#5b8fc7";
 inline constexpr const char* kStepFillColour = "#c6d8ec";
 inline constexpr const char* kOverlayColour = "#d62728";
 inline constexpr const char* kInkColour = "#222222";
+// The line of a marked result (ChartOptions::mark): solid, where the other
+// markers are dashed.
+inline constexpr const char* kMarkColour = "#1b7837";
 
 // The whole document, UTF-8. Texts of `chart` may hold any bytes: they are
 // escaped and ill-formed UTF-8 is replaced. Markers that fall outside the
 // shown range of x are left out. REQUIRES: `chart` meets the contract of
 // DistributionChart.
-std::string renderSvg(const DistributionChart& chart);
+std::string renderSvg(const DistributionChart& chart,
+                      const ChartOptions& options = {});
 
 }  // namespace chart
 

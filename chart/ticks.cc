@@ -53,6 +53,26 @@ Ticks niceTicks(double low, double high, int target, double minStep) {
   return ticks;
 }
 
+Ticks powerTicks(int bottom, int top, int target) {
+  assert(bottom < top && target >= 1);
+  int every = (top - bottom + target - 1) / target;
+  int lowest = top - every * ((top - bottom + every - 1) / every);
+  Ticks ticks;
+  ticks.step = std::pow(10.0, every);
+  for (int e = lowest; e <= top; e += every) {
+    ticks.values.push_back(std::pow(10.0, e));
+  }
+  return ticks;
+}
+
+std::string formatPowerOfTen(double power) {
+  int exponent = static_cast<int>(std::lround(std::log10(power)));
+  if (exponent >= -4 && exponent <= 6) {
+    return formatFixed(power, std::max(0, -exponent));
+  }
+  return "1e" + std::to_string(exponent);
+}
+
 std::string formatFixed(double value, int decimals) {
   char buffer[400];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value,

@@ -23,6 +23,16 @@ struct Ticks {
 // minStep >= 0. An empty span is taken as a span of 1 around `low`.
 Ticks niceTicks(double low, double high, int target, double minStep = 0);
 
+// Ticks at 10^e, every k-th power so that there are at most about
+// `target` + 1 of them: 10^top the highest, the lowest at or below
+// 10^bottom; `step` is the factor k powers apart. REQUIRES: bottom < top,
+// target >= 1.
+Ticks powerTicks(int bottom, int top, int target);
+
+// The label of the tick 10^e: plain from 0.0001 to 1000000 ("0.001",
+// "1000"), else "1e-9", "1e7". REQUIRES: `power` is 10^e for a whole e.
+std::string formatPowerOfTen(double power);
+
 // `value` with exactly `decimals` decimals, "-0" written as "0".
 // Examples: (0.05, 2) -> "0.05", (250000, 0) -> "250000". REQUIRES: finite.
 std::string formatFixed(double value, int decimals);

@@ -48,6 +48,31 @@ TEST(NiceTicks, StepsOfOneTwoOrFiveWithExactLabels) {
   }
 }
 
+struct PowerCase {
+  int bottom;
+  int top;
+  int target;
+  std::vector<std::string> labels;
+};
+
+TEST(PowerTicks, EveryKthPowerOfTenFromTheBottom) {
+  const PowerCase cases[] = {
+      {-1, 0, 6, {"0.1", "1"}},
+      {-4, 0, 6, {"0.0001", "0.001", "0.01", "0.1", "1"}},
+      {-6, 0, 6, {"1e-6", "1e-5", "0.0001", "0.001", "0.01", "0.1", "1"}},
+      // Seven powers for six ticks: every second, down from the top.
+      {-7, 0, 6, {"1e-8", "1e-6", "0.0001", "0.01", "1"}},
+      {-15, 0, 6, {"1e-15", "1e-12", "1e-9", "1e-6", "0.001", "1"}},
+      {0, 8, 4, {"1", "100", "10000", "1000000", "1e8"}},
+  };
+  for (const PowerCase& row : cases) {
+    Ticks ticks = powerTicks(row.bottom, row.top, row.target);
+    std::vector<std::string> labels;
+    for (double value : ticks.values) labels.push_back(formatPowerOfTen(value));
+    EXPECT_EQ(labels, row.labels) << row.bottom << ".." << row.top;
+  }
+}
+
 TEST(NumberText, FixedAndSignificantForms) {
   EXPECT_EQ(formatFixed(0.05, 2), "0.05");
   EXPECT_EQ(formatFixed(-0.0001, 2), "0.00");
