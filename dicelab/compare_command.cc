@@ -56,10 +56,12 @@ CompareCommand::CompareCommand(CLI::App& command) : command_(&command) {
   addTableFormatOption(*command_, &format_);
   command_
       ->add_option("--plot", plotFile_,
-                   tr("Also draw every setting's law as a line of one SVG "
-                      "chart in this file: P(result = r), or P(result >= r) "
-                      "when --at-least is given"))
-      ->type_name("FILE.svg");
+                   tr("Also draw every setting's law as a line of one chart "
+                      "in this file (PNG when it ends in .png, else SVG): "
+                      "P(result = r), or P(result >= r) when --at-least is "
+                      "given"))
+      ->type_name("FILE.svg|FILE.png");
+  addChartOptions(*command_, &chartTexts_);
 }
 
 ExitStatus CompareCommand::run(ProgramStreams& streams) {
@@ -96,6 +98,19 @@ ExitStatus CompareCommand::run(ProgramStreams& streams) {
                         "report"));
     return ExitStatus::kUsageError;
   }
+  ChartRequest chartRequest;
+  if (!resolveChartOptions(chartTexts_, &chartRequest, &error)) {
+    reportUsageError(streams, name, error);
+    return ExitStatus::kUsageError;
+  }
+  if (plotFile_.empty()) {
+    for (const char* option : {"--x-range", "--log", "--mark", "--width", "--scale"}) {
+      if (command_->count(option) > 0) {
+        reportUsageError(streams, name, trFormat("{} goes with --plot", option));
+        return ExitStatus::kUsageError;
+      }
+    }
+  }
   request.law = law_;
   if (seed_.empty()) request.seed = study::freshSeed(law_);
   request.threads = study::availableCores();
@@ -120,13 +135,10 @@ ExitStatus CompareCommand::run(ProgramStreams& streams) {
     }
     title += ": " + std::string(study::lawDice(law_));
     const std::string svg = chart::renderLineSvg(
-        chartOfComparison(comparison, atLeast, title), atLeast);
-    written = writeSvg(svg, plotFile_, streams) && written;
-    if (written) {
-      streams.err << "dicelab: " << trFormat("chart written to {}", plotFile_)
-                  << "\n"
-                  << std::flush;
-    }
+        chartOfComparison(comparison, atLeast, title, chartRequest.mark),
+        atLeast, chartRequest.look);
+    written = writeSvg(svg, plotFile_, streams, chartRequest.png) && written;
+    if (written) reportChartWritten(plotFile_, streams);
   }
   if (!written) return ExitStatus::kOutputFailed;
   return comparison.interrupted ? interruptedStatus() : ExitStatus::kDone;

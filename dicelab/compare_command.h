@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dicelab/chart_request.h"
 #include "dicelab/command.h"
 #include "dicelab/comparison_report.h"
 #include "dicelab/exit_status.h"
@@ -36,6 +37,7 @@ class CompareCommand : public Command {
   std::string trials_ = "1_000_000";
   std::string seed_;
   std::string plotFile_;
+  ChartOptionTexts chartTexts_;
   ChanceOptions chances_;
 };
 

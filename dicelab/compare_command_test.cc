@@ -1,11 +1,14 @@
 // dicelab compare run in this process, as the command line reaches it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "chart/testing/svg_elements.h"
 #include "dicelab/testing/command_run.h"
+#include "tests/process_runner.h"
 
 namespace dicelab {
 namespace {
@@ -101,6 +104,49 @@ TEST(CompareCommandTest, RefusesWhatItCannotCompare) {
         << run.err;
     EXPECT_EQ(run.out, "");
   }
+}
+
+std::vector<std::string> textsOf(const std::string& svg) {
+  std::vector<std::string> texts;
+  for (const chart::testing::SvgElement& text : chart::testing::svgElements(svg, "text")) {
+    texts.push_back(text.text);
+  }
+  return texts;
+}
+
+bool holds(const std::vector<std::string>& texts, const std::string& text) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The chart options reach the lines as they reach plot's chart: the same
+// mark label per setting, P(fail) in the legend where it is above 0.1%.
+TEST(CompareCommandTest, PlotTakesTheChartOptions) {
+  TempDir dir;
+  const CommandOutcome run =
+      runDicelabWith({"compare", "2d6", "3d6e2r", "--plot", dir.file("c.svg"), "--mark", "7",
+                      "--log", "--x-range", "2..40"});
+  ASSERT_EQ(run.status, ExitStatus::kDone) << run.err;
+  EXPECT_EQ(run.err, "dicelab: chart written to " + dir.file("c.svg") + "\n");
+  const std::vector<std::string> texts = textsOf(dir.read("c.svg"));
+  for (const char* setting : {"2d6", "3d6e2r"}) {
+    const CommandOutcome plot = runDicelabWith({"plot", setting, "--mark", "7", "-o", "-"});
+    ASSERT_EQ(plot.status, ExitStatus::kDone) << plot.err;
+    std::string label;
+    for (const std::string& text : textsOf(plot.out)) {
+      if (text.starts_with("P(result \u2265 7) = ")) label = text;
+    }
+    ASSERT_FALSE(label.empty()) << setting;
+    EXPECT_TRUE(holds(texts, std::string(setting) + ": " + label)) << label;
+  }
+  EXPECT_TRUE(holds(texts, "2d6 (exact)"));
+  EXPECT_TRUE(holds(texts, "3d6e2r (exact), P(fail) = 2.555%"));
+  EXPECT_TRUE(holds(texts, "0.01"));  // a power of ten of the log axis
+  EXPECT_TRUE(holds(texts, "40"));    // the end of the range
+
+  const CommandOutcome png =
+      runDicelabWith({"compare", "2d6", "3d6", "--plot", dir.file("c.png"), "--width", "400"});
+  ASSERT_EQ(png.status, ExitStatus::kDone) << png.err;
+  EXPECT_EQ(dir.read("c.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
 }  // namespace

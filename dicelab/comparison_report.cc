@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "dicelab/chance_text.h"
+#include "dicelab/chart_request.h"
 #include "dicelab/exact_report.h"
 #include "dicelab/number_format.h"
 #include "dicelab/simulation_report.h"
@@ -292,7 +293,8 @@ std::string formatComparison(const ComparisonReport& report, TableFormat format)
 }
 
 chart::LineChart chartOfComparison(const study::Comparison& comparison,
-                                   bool atLeast, const std::string& title) {
+                                   bool atLeast, const std::string& title,
+                                   std::optional<std::int64_t> mark) {
   chart::LineChart chart;
   chart.title = title;
   chart.xLabel = tr("result");
@@ -302,6 +304,18 @@ chart::LineChart chartOfComparison(const study::Comparison& comparison,
     chart::LineSeries series;
     series.label = settingName(row.settings) + " (" +
                    (row.exact ? tr("exact") : tr("simulation")) + ")";
+    const std::string failure = failureText(row.pFail.value);
+    if (!failure.empty()) series.label += ", " + failure;
+    if (mark && row.law && row.law->anyValidTrial) {
+      series.markLabel = settingName(row.settings) + ": " + markText(
+          *mark, study::exactChance(*row.law, study::ResultTarget::atLeast(*mark))
+                     .probability);
+    } else if (mark && row.simulation && !row.simulation->validResults.empty()) {
+      series.markLabel = settingName(row.settings) + ": " + markText(
+          *mark, study::sampledChance(row.simulation->validResults,
+                                      study::ResultTarget::atLeast(*mark))
+                     .probability);
+    }
     if (row.law && row.law->anyValidTrial) {
       double whole = row.law->droppedTail;
       for (double p : row.law->probability) whole += p;

@@ -6,6 +6,8 @@
 #ifndef DICELAB_COMPARISON_REPORT_H_
 #define DICELAB_COMPARISON_REPORT_H_
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,9 +67,12 @@ std::string formatComparisonCsv(const ComparisonReport& report);
 std::string formatComparison(const ComparisonReport& report, TableFormat format);
 
 // Every row's law of a valid trial as a line: P(result = r), or
-// P(result >= r) with `atLeast`.
+// P(result >= r) with `atLeast`. A row's P(fail) above kShownFailure joins
+// its legend entry; with `mark`, each line's P(result >= mark) is its mark
+// label.
 chart::LineChart chartOfComparison(const study::Comparison& comparison,
-                                   bool atLeast, const std::string& title);
+                                   bool atLeast, const std::string& title,
+                                   std::optional<std::int64_t> mark = std::nullopt);
 
 }  // namespace dicelab
 

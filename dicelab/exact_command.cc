@@ -99,10 +99,10 @@ ExitStatus ExactCommand::run(ProgramStreams& streams) {
   }
   bool written = true;
   if (!plotFile_.empty()) {
-    written =
-        writeChart(chartOfLaw(*law, settingName(settings) + ": exact law, " +
-                                        study::lawDice(law_)),
-                   plotFile_, streams);
+    chart::DistributionChart chart = chartOfLaw(
+        *law, settingName(settings) + ": exact law, " + study::lawDice(law_));
+    noteFailure(*law, &chart);
+    written = writeChart(chart, plotFile_, streams);
   }
   ExactRecord record;
   record.settings = settings;

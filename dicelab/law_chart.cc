@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <numeric>
 
+#include "dicelab/chart_request.h"
+
 namespace dicelab {
 namespace {
 
@@ -36,6 +38,14 @@ chart::DistributionChart chartOfLaw(const exact::ExactLaw& law,
   chart.percentile5 = asDouble(law.percentiles[kPercentile5]);
   chart.percentile95 = asDouble(law.percentiles[kPercentile95]);
   return chart;
+}
+
+void noteFailure(const exact::ExactLaw& law, chart::DistributionChart* chart) {
+  if (law.failMethod == exact::FailMethod::kExact) {
+    chart->failureText = failureText(law.pFail);
+  } else if (law.failMethod == exact::FailMethod::kBounds) {
+    chart->failureText = failureText(law.pFailHigh, true);
+  }
 }
 
 void overlayLaw(const exact::ExactLaw& law, chart::DistributionChart* chart) {

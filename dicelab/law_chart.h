@@ -17,6 +17,10 @@ namespace dicelab {
 chart::DistributionChart chartOfLaw(const exact::ExactLaw& law,
                                     const std::string& title);
 
+// Writes the law's P(fail) on `chart` where it is above kShownFailure
+// (chart_request.h): its value, or its proven upper bound.
+void noteFailure(const exact::ExactLaw& law, chart::DistributionChart* chart);
+
 // Sets the overlay of `chart`, a run's valid trials in classes of its width
 // (see chartOfResults, chartOfClasses): the probability of each class under
 // the law of a valid trial, P(result = r | valid) summed over the results of

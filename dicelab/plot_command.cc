@@ -14,6 +14,7 @@
 #include "dicelab/run_folder_text.h"
 #include "dicelab/translation.h"
 #include "exact/exact_law.h"
+#include "study/chance.h"
 #include "study/exact_setting.h"
 
 namespace dicelab {
@@ -84,8 +85,10 @@ PlotCommand::PlotCommand(CLI::App& command) : command_(&command) {
   addLawOption(*command_, &law_);
   command_
       ->add_option("-o,--output", output_,
-                   tr("The chart file; - for standard output"))
-      ->type_name("FILE.svg")
+                   tr("The chart file: a PNG picture when it ends in .png, "
+                      "else SVG; - for SVG on standard output; missing "
+                      "folders are made"))
+      ->type_name("FILE.svg|FILE.png")
       ->capture_default_str();
   command_->add_flag("--exact", exact_,
                      tr("Draw the exact law of the folder's settings (the "
@@ -94,9 +97,15 @@ PlotCommand::PlotCommand(CLI::App& command) : command_(&command) {
       ->type_name("TEXT");
   command_->add_flag("--at-least", atLeast_,
                      tr("Draw P(result >= r) instead of the distribution"));
+  addChartOptions(*command_, &chartTexts_);
 }
 
 ExitStatus PlotCommand::run(ProgramStreams& streams) {
+  std::string error;
+  if (!resolveChartOptions(chartTexts_, &chartRequest_, &error)) {
+    reportUsageError(streams, kName, error);
+    return ExitStatus::kUsageError;
+  }
   if (looksLikeSetting(source_)) {
     if (exact_) {
       reportUsageError(streams, kName,
@@ -132,9 +141,24 @@ ExitStatus PlotCommand::plotSetting(ProgramStreams& streams) {
                                            study::lawDice(law_)
                                      : title_;
   chart::DistributionChart chart = chartOfLaw(*law, title);
+  if (chartRequest_.mark) {
+    chart.markLabel = markText(
+        *chartRequest_.mark,
+        study::exactChance(*law, study::ResultTarget::atLeast(*chartRequest_.mark))
+            .probability);
+  }
+  noteFailure(*law, &chart);
+  return draw(std::move(chart), streams);
+}
+
+ExitStatus PlotCommand::draw(chart::DistributionChart chart,
+                             ProgramStreams& streams) {
   if (atLeast_) showAtLeast(&chart);
-  return writeChart(chart, output_, streams) ? ExitStatus::kDone
-                                             : ExitStatus::kOutputFailed;
+  if (!writeChart(chart, output_, streams, chartRequest_)) {
+    return ExitStatus::kOutputFailed;
+  }
+  reportChartWritten(output_, streams);
+  return ExitStatus::kDone;
 }
 
 ExitStatus PlotCommand::plotFolder(const std::string& folder,
@@ -170,9 +194,16 @@ ExitStatus PlotCommand::plotFolder(const std::string& folder,
     if (!law) return status;
     overlayLaw(*law, &chart);
   }
-  if (atLeast_) showAtLeast(&chart);
-  return writeChart(chart, output_, streams) ? ExitStatus::kDone
-                                             : ExitStatus::kOutputFailed;
+  if (chartRequest_.mark) {
+    // From data.dat's results, whatever the classes: the mark need not
+    // fall on a class's edge.
+    chart.markLabel = markText(
+        *chartRequest_.mark,
+        study::sampledChance(resultHistogramOf(run),
+                             study::ResultTarget::atLeast(*chartRequest_.mark))
+            .probability);
+  }
+  return draw(std::move(chart), streams);
 }
 
 }  // namespace dicelab

@@ -1,4 +1,5 @@
-// dicelab plot: the distribution of a run or of a setting as an SVG chart.
+// dicelab plot: the distribution of a run or of a setting as a chart, SVG or
+// PNG.
 //
 // From a folder (the current one unless given): the classes of s_data.dat
 // when it is there, else the results of data.dat, with the settings and
@@ -11,6 +12,8 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
+#include "chart/distribution_chart.h"
+#include "dicelab/chart_request.h"
 #include "dicelab/command.h"
 #include "dicelab/exit_status.h"
 #include "dicelab/program_streams.h"
@@ -29,6 +32,8 @@ class PlotCommand : public Command {
  private:
   ExitStatus plotSetting(ProgramStreams& streams);
   ExitStatus plotFolder(const std::string& folder, ProgramStreams& streams);
+  // Draws `chart` as the chart options ask and says where.
+  ExitStatus draw(chart::DistributionChart chart, ProgramStreams& streams);
 
   CLI::App* command_;
   std::string source_;
@@ -38,6 +43,8 @@ class PlotCommand : public Command {
   bool exact_ = false;
   bool atLeast_ = false;
   std::string title_;
+  ChartOptionTexts chartTexts_;
+  ChartRequest chartRequest_;
 };
 
 }  // namespace dicelab

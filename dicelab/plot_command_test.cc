@@ -1,14 +1,17 @@
 // dicelab plot and simulate --plot, run in this process as the command line
 // reaches them; the charts are looked at as rsvg-convert draws them.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
+#include <regex>
 #include <cmath>
 #include <sstream>
 #include <vector>
 
 #include "chart/chart_layout.h"
 #include "chart/testing/rendered_chart.h"
+#include "chart/testing/svg_elements.h"
 #include "common/file_system.h"
 #include "dice/result_files.h"
 #include "dicelab/dicelab_main.h"
@@ -194,6 +197,7 @@ TEST(PlotCommandTest, WritesTheFileAndDrawsAtLeastOnRequest) {
                              "--title", "Two dice & one more"});
   ASSERT_EQ(outcome.status, ExitStatus::kDone) << outcome.err;
   EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "dicelab: chart written to " + file + "\n");
   std::string svg = dir.read("mine.svg");
   EXPECT_NE(svg.find("<title>Two dice &amp; one more</title>"),
             std::string::npos);
@@ -261,14 +265,22 @@ TEST(PlotCommandTest, UnusableFoldersAndOptionsAreRefused) {
        ExitStatus::kUsageError,
        "dicelab plot: --extra goes with a setting, not with a folder\n"
        "Run 'dicelab plot --help' for the usage.\n"},
+      {"a chart in a folder that cannot be made",
+       stat,
+       data,
+       "",
+       {"-o", dir.file("stat.dat/chart.svg")},
+       ExitStatus::kOutputFailed,
+       "dicelab: cannot make the folder " + dir.file("stat.dat") +
+           " (Not a directory)\n"},
       {"an unwritable chart",
        stat,
        data,
        "",
-       {"-o", dir.file("missing/chart.svg")},
+       {"-o", dir.path() + "/"},
        ExitStatus::kOutputFailed,
-       "dicelab: could not write the chart to " +
-           dir.file("missing/chart.svg") + " (No such file or directory)\n"},
+       "dicelab: could not write the chart to " + dir.path() +
+           "/ (Is a directory)\n"},
   };
   for (const Row& row : rows) {
     for (auto [name, bytes] : {std::pair{"stat.dat", &row.statDat},
@@ -423,6 +435,112 @@ TEST(PlotCommandTest, SimulateAndExactDrawAfterTheReport) {
       runWith({"simulate", "2d6", "--trials", "10", "--plot", "-"});
   EXPECT_EQ(toStandardOutput.status, ExitStatus::kUsageError);
   EXPECT_EQ(toStandardOutput.out, "");
+}
+
+
+struct PngRow {
+  std::string path;  // under the test's folder
+  std::vector<std::string> options;
+  png_uint_32 width;
+  png_uint_32 height;
+};
+
+TEST(PlotCommandTest, APngWhereTheNameEndsInPngInAFolderMadeForIt) {
+  const PngRow rows[] = {
+      {"chart.png", {}, 800, 500},
+      {"new/deeper/Chart.PNG", {"--width", "400", "--scale", "2"}, 800, 500},
+      {"small.png", {"--width", "320", "--scale", "1.5"}, 480, 300},
+  };
+  for (const PngRow& row : rows) {
+    SCOPED_TRACE(row.path);
+    TempDir dir;
+    std::vector<std::string> arguments = {"plot", "2d6", "-o", dir.file(row.path)};
+    arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+    Outcome outcome = runWith(arguments);
+    ASSERT_EQ(outcome.status, ExitStatus::kDone) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "dicelab: chart written to " + dir.file(row.path) + "\n");
+    const std::string png = dir.read(row.path);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()))
+        << image.message;
+    EXPECT_EQ(image.width, row.width);
+    EXPECT_EQ(image.height, row.height);
+    png_image_free(&image);
+  }
+  // Any other name gets the SVG document.
+  TempDir dir;
+  ASSERT_EQ(runWith({"plot", "2d6", "-o", dir.file("chart.png.svg")}).status,
+            ExitStatus::kDone);
+  EXPECT_EQ(dir.read("chart.png.svg").rfind("<?xml", 0), 0u);
+}
+
+std::vector<std::string> tickLabels(const std::string& svg, const char* anchor,
+                                    const char* attribute, double at) {
+  std::vector<std::string> labels;
+  for (const chart::testing::SvgElement& text :
+       chart::testing::svgElements(svg, "text")) {
+    if (text.has("text-anchor", anchor) && text.number(attribute) == at) {
+      labels.push_back(text.text);
+    }
+  }
+  return labels;
+}
+
+bool holdsText(const std::string& svg, const std::string& text) {
+  for (const chart::testing::SvgElement& element :
+       chart::testing::svgElements(svg, "text")) {
+    if (element.text == text) return true;
+  }
+  return false;
+}
+
+TEST(PlotCommandTest, ChartOptionsShapeTheChart) {
+  // The mark's chance is the one --at-least prints.
+  Outcome exact = runWith({"exact", "3d6", "--at-least", "12"});
+  ASSERT_EQ(exact.status, ExitStatus::kDone) << exact.err;
+  std::smatch chance;
+  ASSERT_TRUE(std::regex_search(exact.out, chance,
+                                std::regex("at least 12: ([0-9.]+%)")));
+  Outcome marked = runWith({"plot", "3d6", "--mark", "12", "-o", "-"});
+  ASSERT_EQ(marked.status, ExitStatus::kDone) << marked.err;
+  EXPECT_TRUE(holdsText(marked.out, "P(result \u2265 12) = " + chance[1].str()));
+
+  // From a folder, the share of its results.
+  TempDir dir;
+  writeRun(dir, {3, 7, 7, 5, 7, 3, 12, 7});
+  Outcome folder = runWith({"plot", dir.path(), "--mark", "7", "-o", "-"});
+  ASSERT_EQ(folder.status, ExitStatus::kDone) << folder.err;
+  EXPECT_TRUE(holdsText(folder.out, "P(result \u2265 7) = 62.50%")) << folder.out;
+
+  const double plotLeft = 80;
+  const double plotBottom = 420;
+  Outcome log = runWith({"plot", "3d6", "--log", "-o", "-"});
+  ASSERT_EQ(log.status, ExitStatus::kDone) << log.err;
+  const std::vector<std::string> powers = tickLabels(log.out, "end", "x", plotLeft - 8);
+  ASSERT_GE(powers.size(), 3u);
+  for (const std::string& label : powers) {
+    EXPECT_TRUE(std::regex_match(label, std::regex("1e-[0-9]+|0\\.0*1|1"))) << label;
+  }
+
+  Outcome range = runWith({"plot", "3d6", "--x-range", "8..12", "-o", "-"});
+  ASSERT_EQ(range.status, ExitStatus::kDone) << range.err;
+  const std::vector<std::string> results =
+      tickLabels(range.out, "middle", "y", plotBottom + 19);
+  ASSERT_FALSE(results.empty());
+  for (const std::string& label : results) {
+    EXPECT_GE(std::stoi(label), 8);
+    EXPECT_LE(std::stoi(label), 12);
+  }
+  EXPECT_NE(range.out.find(">Not shown: results below 8 and above 12 (probability "),
+            std::string::npos);
+
+  // P(fail) where it is above 0.1%.
+  Outcome failing = runWith({"plot", "3d6e2r", "-o", "-"});
+  ASSERT_EQ(failing.status, ExitStatus::kDone) << failing.err;
+  EXPECT_TRUE(holdsText(failing.out, "P(fail) = 2.555%"));
+  EXPECT_EQ(marked.out.find("P(fail)"), std::string::npos);
 }
 
 }  // namespace

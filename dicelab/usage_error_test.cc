@@ -87,6 +87,27 @@ const UsageErrorRow kUsageErrors[] = {
      "dicelab sweep: --dice must lie from 0 to 10000, not '0..10001'"},
     {{"sweep", "--faces", "6", "--dice", "1", "--extra", "2..5"},
      "dicelab sweep: --extra must lie from -1 to 4, not '2..5'"},
+    {{"plot", "2d6", "--x-range", "9..3"},
+     "dicelab plot: --x-range runs from low to high: 3..9, not '9..3'"},
+    {{"plot", "2d6", "--x-range", "3..x"},
+     "dicelab plot: --x-range must be a whole number or a range A..B from "
+     "-2147483648 to 2147483647, not '3..x'"},
+    {{"plot", "2d6", "--x-range", "2..12", "--mark", "13"},
+     "dicelab plot: --mark 13 lies outside --x-range 2..12"},
+    {{"plot", "2d6", "--mark", "1.5"},
+     "dicelab plot: --mark must be a whole number from -2147483648 to "
+     "2147483647, not '1.5'"},
+    {{"plot", "2d6", "--width", "99"},
+     "dicelab plot: --width must be a whole number from 100 to 10000, not "
+     "'99'"},
+    {{"plot", "2d6", "--scale", "4.5"},
+     "dicelab plot: --scale must be a number from 1 to 4, not '4.5'"},
+    {{"plot", "2d6", "--scale", "2x"},
+     "dicelab plot: --scale must be a number from 1 to 4, not '2x'"},
+    {{"compare", "2d6", "3d6", "--mark", "7"},
+     "dicelab compare: --mark goes with --plot"},
+    {{"compare", "2d6", "3d6", "--plot", "c.svg", "--x-range", "12..2"},
+     "dicelab compare: --x-range runs from low to high: 2..12, not '12..2'"},
     {{"sweep", "--faces", "6", "--dice", "1", "--trials", "0"},
      "dicelab sweep: --trials must be a whole number from 1 to 10^12, not "
      "'0'"},

@@ -287,6 +287,36 @@ TEST(DicelabLanguageTest, MachineFormatsAreTheSameInEveryLanguage) {
   }
 }
 
+TEST(DicelabLanguageTest, ChartOptionsSpeakJapanese) {
+  struct Row {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const Row rows[] = {
+      {{"plot", "2d6", "--scale", "5"},
+       "dicelab plot: --scale は 1 から 4 までの数です ('5' は不可)\n"},
+      {{"plot", "2d6", "--x-range", "2..12", "--mark", "13"},
+       "dicelab plot: --mark 13 が --x-range 2..12 の外にあります\n"},
+      {{"compare", "2d6", "3d6", "--log"},
+       "dicelab compare: --log は --plot とともに使います\n"},
+  };
+  for (const Row& row : rows) {
+    Outcome run = runDicelab({"LANG=ja_JP.UTF-8"}, row.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, row.err + "使い方は 'dicelab " + row.arguments[0] +
+                           " --help' で表示されます。\n");
+  }
+  Outcome help = runDicelab({"LANG=ja_JP.UTF-8"}, {"plot", "--help"});
+  ASSERT_EQ(help.status, 0);
+  for (const char* text :
+       {"出目合計 A から B までだけを描く", "確率の軸を対数目盛にする",
+        "P(出目合計 >= X) を添える", "PNG グラフの幅",
+        "ファイルには 96 dpi のこの倍の密度を記す",
+        "名前が .png で終われば PNG 画像"}) {
+    EXPECT_NE(help.out.find(text), std::string::npos) << text;
+  }
+}
+
 TEST(DicelabLanguageTest, RunFolderMessagesAreTranslated) {
   TempDir dir;
   // "2D6/追加:0/修正:0" in code page 932, and 1000 trials.
@@ -311,7 +341,8 @@ TEST(DicelabLanguageTest, RunFolderMessagesAreTranslated) {
        0,
        "dicelab: ./s_data.dat が壊れています: 1 行目の度数 500.5 が整数では"
        "ありません。各行には階級と整数の度数が必要です。グラフは data.dat を"
-       "描きます\n"},
+       "描きます\n"
+       "dicelab: グラフを chart.svg に書き込みました\n"},
   };
   for (const Row& row : rows) {
     ProcessOptions options;
