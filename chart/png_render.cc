@@ -52,6 +52,15 @@ void addDensity(double dpi, std::string* png) {
 
 }  // namespace
 
+#ifdef __SANITIZE_ADDRESS__
+// The fonts that librsvg draws with come through fontconfig, which keeps its
+// configuration for the life of the process: not a leak of ours, and one
+// LeakSanitizer would report at the exit of every program that drew a PNG.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif
+
 bool renderPng(const std::string& svg, const PngSize& size, std::string* png,
                std::string* error) {
   GError* failure = nullptr;

@@ -4,7 +4,6 @@
 #include <png.h>
 
 #include <algorithm>
-#include <regex>
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -500,12 +499,13 @@ TEST(PlotCommandTest, ChartOptionsShapeTheChart) {
   // The mark's chance is the one --at-least prints.
   Outcome exact = runWith({"exact", "3d6", "--at-least", "12"});
   ASSERT_EQ(exact.status, ExitStatus::kDone) << exact.err;
-  std::smatch chance;
-  ASSERT_TRUE(std::regex_search(exact.out, chance,
-                                std::regex("at least 12: ([0-9.]+%)")));
+  const std::size_t from = exact.out.find("at least 12: ");
+  ASSERT_NE(from, std::string::npos) << exact.out;
+  const std::string chance = exact.out.substr(
+      from + 13, exact.out.find('%', from) + 1 - (from + 13));
   Outcome marked = runWith({"plot", "3d6", "--mark", "12", "-o", "-"});
   ASSERT_EQ(marked.status, ExitStatus::kDone) << marked.err;
-  EXPECT_TRUE(holdsText(marked.out, "P(result \u2265 12) = " + chance[1].str()));
+  EXPECT_TRUE(holdsText(marked.out, "P(result \u2265 12) = " + chance));
 
   // From a folder, the share of its results.
   TempDir dir;
@@ -521,7 +521,12 @@ TEST(PlotCommandTest, ChartOptionsShapeTheChart) {
   const std::vector<std::string> powers = tickLabels(log.out, "end", "x", plotLeft - 8);
   ASSERT_GE(powers.size(), 3u);
   for (const std::string& label : powers) {
-    EXPECT_TRUE(std::regex_match(label, std::regex("1e-[0-9]+|0\\.0*1|1"))) << label;
+    const bool small = label.starts_with("1e-") &&
+                       label.find_first_not_of("0123456789", 3) == std::string::npos;
+    const bool plain = label == "1" || (label.starts_with("0.") &&
+                                        label.find_first_not_of('0', 2) == label.size() - 1 &&
+                                        label.back() == '1');
+    EXPECT_TRUE(small || plain) << label;
   }
 
   Outcome range = runWith({"plot", "3d6", "--x-range", "8..12", "-o", "-"});

@@ -1,6 +1,5 @@
 #include "chart/testing/svg_elements.h"
 
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -31,21 +30,33 @@ bool SvgElement::has(const std::string& attribute, const std::string& value) con
 }
 
 std::vector<SvgElement> svgElements(const std::string& svg, const std::string& name) {
-  const std::regex element("<" + name + R"re(((?:\s+[\w:-]+="[^"]*")*)\s*(/>|>([^<]*)</)re" +
-                           name + ">)");
-  const std::regex attribute(R"re(([\w:-]+)="([^"]*)")re");
   std::vector<SvgElement> found;
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element);
-       it != std::sregex_iterator(); ++it) {
-    SvgElement parsed;
-    parsed.name = name;
-    const std::string attributes = (*it)[1];
-    for (auto a = std::sregex_iterator(attributes.begin(), attributes.end(), attribute);
-         a != std::sregex_iterator(); ++a) {
-      parsed.attributes[(*a)[1]] = unescape((*a)[2]);
+  const std::string opening = "<" + name;
+  for (std::size_t at = svg.find(opening); at != std::string::npos;
+       at = svg.find(opening, at + 1)) {
+    std::size_t i = at + opening.size();
+    if (i >= svg.size() || (svg[i] != ' ' && svg[i] != '/' && svg[i] != '>')) continue;
+    SvgElement element;
+    element.name = name;
+    while (true) {
+      i = svg.find_first_not_of(" \n", i);
+      if (i == std::string::npos) throw std::runtime_error("unclosed <" + name);
+      if (svg[i] == '/' || svg[i] == '>') break;
+      const std::size_t equals = svg.find("=\"", i);
+      const std::size_t end = svg.find('"', equals + 2);
+      if (equals == std::string::npos || end == std::string::npos) {
+        throw std::runtime_error("malformed attribute in <" + name);
+      }
+      element.attributes[svg.substr(i, equals - i)] =
+          unescape(svg.substr(equals + 2, end - equals - 2));
+      i = end + 1;
     }
-    parsed.text = unescape((*it)[3]);
-    found.push_back(std::move(parsed));
+    if (svg[i] == '>') {
+      const std::size_t closing = svg.find("</" + name + ">", i);
+      if (closing == std::string::npos) throw std::runtime_error("unclosed <" + name);
+      element.text = unescape(svg.substr(i + 1, closing - i - 1));
+    }
+    found.push_back(std::move(element));
   }
   return found;
 }
