@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "dicelab/exact_command.h"
 #include "dicelab/find_command.h"
 #include "dicelab/merge_command.h"
+#include "dicelab/nearest_word.h"
 #include "dicelab/plot_command.h"
 #include "dicelab/shared_options.h"
 #include "dicelab/simulate_command.h"
@@ -120,6 +122,17 @@ ExitStatus runDicelab(int argc, const char* const* argv,
                                              const CLI::Error& error) {
     // CLI11 would only say that a subcommand is required.
     if (parsed->get_subcommands().empty() && argc > 1 && argv[1][0] != '-') {
+      std::vector<std::string_view> names;
+      for (const Subcommand& subcommand : kSubcommands) {
+        names.push_back(subcommand.name);
+      }
+      if (std::optional<std::string_view> meant = nearestWord(argv[1], names)) {
+        return usageErrorText(
+            streams, "dicelab",
+            trFormat("'{}' is not a dicelab command; did you mean {}? The "
+                     "commands are: {}",
+                     argv[1], *meant, commandList()));
+      }
       return usageErrorText(
           streams, "dicelab",
           trFormat("'{}' is not a dicelab command; the commands are: {}",

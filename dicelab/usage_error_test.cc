@@ -21,6 +21,13 @@ const UsageErrorRow kUsageErrors[] = {
     {{"roll", "4d6"},
      "dicelab: 'roll' is not a dicelab command; the commands are: simulate, "
      "merge, exact, plot, check, compare, sweep, find"},
+    // A slip of the keyboard gets the command it was likely meant to be.
+    {{"simulat", "4d6"},
+     "dicelab: 'simulat' is not a dicelab command; did you mean simulate? The "
+     "commands are: simulate, merge, exact, plot, check, compare, sweep, find"},
+    {{"sweeep"},
+     "dicelab: 'sweeep' is not a dicelab command; did you mean sweep? The "
+     "commands are: simulate, merge, exact, plot, check, compare, sweep, find"},
     // Words CLI11 would say itself, said by dicelab.
     {{"simulate"}, "dicelab simulate: setting is required"},
     {{"simulate", "4d6", "7"}, "dicelab simulate: not expected: 7"},

@@ -3,6 +3,7 @@
 // otherwise, and machine formats and numbers alike in every language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -252,6 +253,29 @@ TEST(DicelabLanguageTest, CheckAndSweepSpeakJapanese) {
   EXPECT_NE(english.out.find("\"verdict\":\"the run does not agree"),
             std::string::npos);
   EXPECT_EQ(runDicelabIn(dir, {"LANG=ja_JP.UTF-8"}, json).out, english.out);
+}
+
+// A suggestion for a mistyped command, and the words of the help.
+TEST(DicelabLanguageTest, SuggestionAndHelpSpeakJapanese) {
+  struct Row {
+    std::vector<std::string> arguments;
+    int status;
+    std::string expected;  // a line of standard error, or of the help
+  };
+  const Row rows[] = {
+      {{"simulat", "4d6"},
+       2,
+       "dicelab: 'simulat' は dicelab のコマンドではありません。simulate "
+       "のことですか? コマンドは simulate, merge, exact, plot, check, compare, "
+       "sweep, find です"},
+  };
+  for (const Row& row : rows) {
+    Outcome run = runDicelab({"LANG=ja_JP.UTF-8"}, row.arguments);
+    EXPECT_EQ(run.status, row.status) << row.expected;
+    std::vector<std::string> shown = lines(row.status == 0 ? run.out : run.err);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), row.expected), shown.end())
+        << (row.status == 0 ? run.out : run.err);
+  }
 }
 
 // The time a run took, the one thing two runs of one seed do not share.
