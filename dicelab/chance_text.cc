@@ -64,6 +64,18 @@ std::string targetKey(const study::ResultTarget& target) {
   return fmt::format("at_least_{}", target.low);
 }
 
+std::string targetHeading(const study::ResultTarget& target) {
+  switch (target.kind) {
+    case study::TargetKind::kAtMost:
+      return fmt::format("<={}", target.high);
+    case study::TargetKind::kBetween:
+      return fmt::format("{}..{}", target.low, target.high);
+    case study::TargetKind::kAtLeast:
+      break;
+  }
+  return fmt::format(">={}", target.low);
+}
+
 std::string percentText(double probability) {
   if (probability <= 0) return "0%";
   if (probability >= 1) return "100%";
@@ -92,6 +104,15 @@ std::string chanceText(const study::Chance& chance) {
                   estimate.error, percentText(chance.interval->low),
                   percentText(chance.interval->high),
                   oneInText(chance.probability));
+}
+
+std::string chanceCellText(const study::Chance& chance) {
+  if (!chance.standardError || *chance.standardError == 0) {
+    return percentText(chance.probability);
+  }
+  EstimateText estimate =
+      formatEstimate(chance.probability * 100, *chance.standardError * 100);
+  return estimate.value + "% ± " + estimate.error + "%";
 }
 
 void addChanceLines(std::string* text,

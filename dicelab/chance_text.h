@@ -18,6 +18,10 @@ std::string targetText(const study::ResultTarget& target);
 // "at_least_40", "at_most_10", "between_12_18": a CSV column's name.
 std::string targetKey(const study::ResultTarget& target);
 
+// ">=40", "<=10", "12..18": a target in the few characters of a table's
+// heading, the same in every language.
+std::string targetHeading(const study::ResultTarget& target);
+
 // A percentage of 4 significant digits: "12.35%", "0.001234%", "0%", "100%".
 std::string percentText(double probability);
 
@@ -27,6 +31,10 @@ std::string oneInText(double probability);
 // Exact: "12.35% (1 in 8.1)". Sampled: "12.35% ± 0.03% (95% interval
 // 12.29% to 12.41%; 1 in 8.1)".
 std::string chanceText(const study::Chance& chance);
+
+// A table's cell: exact "12.35%"; sampled "12.35% ± 0.03%", its standard
+// error, or the bare percentage where that is 0.
+std::string chanceCellText(const study::Chance& chance);
 
 // Appends one "chance" report line per chance.
 void addChanceLines(std::string* text, const std::vector<study::Chance>& chances);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace dicelab {
 namespace {
 
@@ -59,6 +61,30 @@ TEST(ChanceTextTest, ExactAndSampledInEveryForm) {
   EXPECT_EQ(targetKey(study::ResultTarget::atLeast(40)), "at_least_40");
   EXPECT_EQ(targetKey(exact.target), "at_most_3");
   EXPECT_EQ(targetKey(sampled.target), "between_3_4");
+}
+
+// A table's heading and cell: the target in symbols, an exact chance as a
+// bare percentage, a sampled one with its standard error unless that is 0.
+TEST(ChanceTextTest, TableHeadingsAndCells) {
+  struct Row {
+    study::ResultTarget target;
+    std::optional<double> standardError;
+    const char* heading;
+    const char* cell;
+  };
+  const Row rows[] = {
+      {study::ResultTarget::atLeast(40), std::nullopt, ">=40", "23.36%"},
+      {study::ResultTarget::atMost(0), 0.0, "<=0", "23.36%"},
+      {study::ResultTarget::between(-3, 18), 0.0012, "-3..18", "23.36% ± 0.12%"},
+  };
+  for (const Row& row : rows) {
+    study::Chance chance;
+    chance.target = row.target;
+    chance.probability = 0.2336;
+    chance.standardError = row.standardError;
+    EXPECT_EQ(targetHeading(row.target), row.heading);
+    EXPECT_EQ(chanceCellText(chance), row.cell) << row.heading;
+  }
 }
 
 }  // namespace

@@ -87,7 +87,9 @@ CheckCommand::CheckCommand(CLI::App& command) : command_(&command) {
                    tr("The folder of stat.dat and data.dat; the current one "
                       "unless given"))
       ->type_name("DIR");
-  addFormatOption(*command_, &format_);
+  addFormatOption(*command_, &format_, nullptr,
+                  tr("the classes of the chi-square test, with their "
+                     "observed and expected counts"));
 }
 
 ExitStatus CheckCommand::run(ProgramStreams& streams) {

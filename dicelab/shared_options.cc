@@ -176,7 +176,8 @@ void addLawOption(CLI::App& command, study::FaceLaw* law) {
       ->check(CLI::IsMember({"fair", "engine"}).description(""));
 }
 
-void addFormatOption(CLI::App& command, OutputFormat* format, bool* state) {
+void addFormatOption(CLI::App& command, OutputFormat* format, bool* state,
+                     const std::string& csvContents) {
   const bool withState = state != nullptr;
   std::vector<std::string> names = {"text", "json", "csv"};
   if (withState) names.push_back("state");
@@ -192,8 +193,12 @@ void addFormatOption(CLI::App& command, OutputFormat* format, bool* state) {
           withState ? tr("text: a report for a person; json: one object; "
                          "csv: the distribution; state: a share's partial "
                          "result, for dicelab merge")
-                    : tr("text: a report for a person; json: one object; csv: "
-                         "the distribution"))
+          : !csvContents.empty()
+              ? trFormat("text: a report for a person; json: one object; "
+                         "csv: {}",
+                         csvContents)
+              : tr("text: a report for a person; json: one object; csv: "
+                   "the distribution"))
       ->type_name(withState ? "text|json|csv|state" : "text|json|csv")
       ->check(valueGiven())
       ->check(CLI::IsMember(names).description(""));

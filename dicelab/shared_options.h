@@ -56,9 +56,11 @@ bool resolveChances(const ChanceOptions& options,
 void addLawOption(CLI::App& command, study::FaceLaw* law);
 
 // --format text|json|csv, text unless given. With `state`, also --format
-// state, which sets *state (simulate's partial result of a share).
+// state, which sets *state (simulate's partial result of a share). The help
+// says the CSV holds `csvContents` (translated), the distribution if empty.
 void addFormatOption(CLI::App& command, OutputFormat* format,
-                     bool* state = nullptr);
+                     bool* state = nullptr,
+                     const std::string& csvContents = {});
 
 // --plot FILE.svg: also draw the distribution as a chart in that file.
 void addPlotOption(CLI::App& command, std::string* file);

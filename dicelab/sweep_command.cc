@@ -78,11 +78,21 @@ SweepCommand::SweepCommand(CLI::App& command) : command_(&command) {
                       "number, from -1 (one roll without matching) to F-2"))
       ->type_name("C..D")
       ->capture_default_str();
-  command_->add_flag("-r,--rule", rule_,
-                     tr("The correction rule, in every setting where it can "
-                        "act"));
+  command_
+      ->add_option("-r,--rule", rule_,
+                   tr("The correction rule in every setting where it can "
+                      "act: off, on (--rule alone), or both, each setting's "
+                      "rows without and with it side by side"))
+      ->expected(0, 1)
+      // What --rule alone means; the help must not show it as the default.
+      ->default_str("on")
+      ->option_text("[off|on|both]")
+      ->check(CLI::IsMember({"off", "on", "both"}).description(""));
   addLawOption(*command_, &law_);
-  addFormatOption(*command_, &format_);
+  addChanceOptions(*command_, &chances_);
+  addFormatOption(*command_, &format_, nullptr,
+                  tr("one row per setting, with its figures and the chances "
+                     "asked for"));
   command_
       ->add_option("-t,--trials", trials_,
                    tr("Trials of every simulated row, from 1 to 10^12"))
@@ -98,7 +108,9 @@ SweepCommand::SweepCommand(CLI::App& command) : command_(&command) {
 ExitStatus SweepCommand::run(ProgramStreams& streams) {
   const std::string name = "dicelab sweep";
   study::SweepRequest request;
-  request.rule = rule_;
+  request.rule = rule_ == "both" ? study::SweepRule::kBoth
+                 : rule_ == "on"   ? study::SweepRule::kOn
+                                   : study::SweepRule::kOff;
   request.law = law_;
   std::string error;
   std::int64_t faces = 0;
@@ -109,6 +121,7 @@ ExitStatus SweepCommand::run(ProgramStreams& streams) {
       !parseValueRange(extra_, "--extra", -1,
                        static_cast<std::int32_t>(faces) - 2, &request.extra,
                        &error) ||
+      !resolveChances(chances_, &request.targets, &error) ||
       !resolveCount("--trials", trials_, 1, kMaxTrials, &request.trials,
                     &error) ||
       (!seed_.empty() && !resolveCount("--seed", seed_, 0, UINT64_MAX,
@@ -121,10 +134,7 @@ ExitStatus SweepCommand::run(ProgramStreams& streams) {
   request.threads = study::availableCores();
 
   const std::atomic<bool>& interrupted = catchInterrupt();
-  SweepProgress progress(
-      streams, static_cast<std::size_t>(request.dice.last - request.dice.first + 1) *
-                   static_cast<std::size_t>(request.extra.last -
-                                            request.extra.first + 1));
+  SweepProgress progress(streams, study::plannedRows(request).size());
   study::SweepTable table = study::computeSweep(request, interrupted, &progress);
   progress.erase();
   releaseInterrupt();

@@ -11,6 +11,7 @@
 #include "dicelab/exit_status.h"
 #include "dicelab/output_format.h"
 #include "dicelab/program_streams.h"
+#include "dicelab/shared_options.h"
 #include "study/face_law.h"
 
 namespace dicelab {
@@ -29,8 +30,9 @@ class SweepCommand : public Command {
   std::string faces_;
   std::string dice_;
   std::string extra_ = "0";
-  bool rule_ = false;
+  std::string rule_ = "off";
   study::FaceLaw law_ = study::FaceLaw::kFair;
+  ChanceOptions chances_;
   OutputFormat format_ = OutputFormat::kText;
   std::string trials_ = "100_000";
   std::string seed_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "dicelab/chance_text.h"
 #include "dicelab/dice_notation.h"
 #include "dicelab/number_format.h"
 #include "dicelab/text_columns.h"
@@ -58,8 +59,19 @@ constexpr std::size_t kLawColumn = 4;
 constexpr std::size_t kMethodColumn = 5;
 constexpr std::size_t kMeanColumn = 6;
 constexpr std::size_t kPFailColumn = 9;
-// The text table's columns: the CSV's up to rho, then a note.
-constexpr std::size_t kTextColumns = 12;
+// The text table's columns: the CSV's up to rho, the chances, then a note.
+constexpr std::size_t kRhoColumn = 10;
+
+bool ruleAsked(const study::SweepRequest& request) {
+  return request.rule != study::SweepRule::kOff;
+}
+
+// Why the rule cannot act in a row's setting, as parseSetting tells it.
+IdleRule idleRuleOf(const study::SweepRow& row) {
+  if (!row.ruleIdle) return IdleRule::kNone;
+  return row.settings.extraDice < 0 ? IdleRule::kNoMatching
+                                    : IdleRule::kMoreDiceThanFaces;
+}
 
 std::string formatCsv(const study::SweepTable& table) {
   std::string text;
@@ -69,9 +81,39 @@ std::string formatCsv(const study::SweepTable& table) {
     }
     text += "\n";
   };
-  addLine(kColumns);
+  // The columns that only some requests have follow the fixed ones, so that
+  // those keep their places.
+  std::vector<std::string> header = kColumns;
+  if (ruleAsked(table.request)) header.push_back("rule_not_applied");
+  for (const study::ResultTarget& target : table.request.targets) {
+    const std::string key = targetKey(target);
+    for (const char* suffix : {"", "_stderr", "_ci95_low", "_ci95_high"}) {
+      header.push_back(key + suffix);
+    }
+  }
+  addLine(header);
   for (const study::SweepRow& row : table.rows) {
-    addLine(rowCells(row, table.request.law, false));
+    std::vector<std::string> cells = rowCells(row, table.request.law, false);
+    if (ruleAsked(table.request)) {
+      const char* key = idleRuleKey(idleRuleOf(row));
+      cells.push_back(key ? key : "");
+    }
+    for (std::size_t k = 0; k < table.request.targets.size(); ++k) {
+      if (k >= row.chances.size()) {
+        cells.insert(cells.end(), 4, "");
+        continue;
+      }
+      const study::Chance& chance = row.chances[k];
+      cells.push_back(formatShortest(chance.probability));
+      cells.push_back(chance.standardError
+                          ? formatShortest(*chance.standardError)
+                          : "");
+      cells.push_back(chance.interval ? formatShortest(chance.interval->low)
+                                      : "");
+      cells.push_back(chance.interval ? formatShortest(chance.interval->high)
+                                      : "");
+    }
+    addLine(cells);
   }
   return text;
 }
@@ -84,7 +126,7 @@ std::string formatJson(const study::SweepTable& table) {
   report["interrupted"] = table.interrupted;
   Json rows = Json::array();
   for (const study::SweepRow& row : table.rows) {
-    rows.push_back({{"faces", row.settings.faces},
+    Json object = {{"faces", row.settings.faces},
                     {"dice", row.settings.diceCount},
                     {"extra", row.settings.extraDice},
                     {"rule", row.settings.correctionRule},
@@ -98,17 +140,30 @@ std::string formatJson(const study::SweepTable& table) {
                     {"mean_se", optionalJson(row.meanStderr)},
                     {"p_fail_se", optionalJson(row.pFailStderr)},
                     {"p_fail_upper", optionalJson(row.pFailUpper)},
-                    {"most_fail", row.mostFail}});
+                    {"most_fail", row.mostFail}};
+    if (const char* key = idleRuleKey(idleRuleOf(row))) {
+      object["rule_not_applied"] = key;
+    }
+    if (!table.request.targets.empty()) {
+      object["chances"] = chancesJson(row.chances);
+    }
+    rows.push_back(std::move(object));
   }
   report["rows"] = std::move(rows);
   return report.dump() + "\n";
 }
 
 // The text table's column headings.
-std::vector<std::string> columnHeadings() {
-  return {tr("faces"),  tr("dice"),   tr("extra"),  tr("rule"),
-          tr("law"),    tr("method"), tr("mean"),   tr("sd"),
-          tr("median"), tr("p_fail"), tr("rho"),    tr("note")};
+std::vector<std::string> columnHeadings(const study::SweepRequest& request) {
+  std::vector<std::string> headings = {
+      tr("faces"), tr("dice"),   tr("extra"),  tr("rule"),
+      tr("law"),   tr("method"), tr("mean"),   tr("sd"),
+      tr("median"), tr("p_fail"), tr("rho")};
+  for (const study::ResultTarget& target : request.targets) {
+    headings.push_back(targetHeading(target));
+  }
+  headings.push_back(tr("note"));
+  return headings;
 }
 
 const char* methodText(study::SweepMethod method) {
@@ -124,11 +179,12 @@ const char* methodText(study::SweepMethod method) {
 }
 
 // A row for a person: a simulated figure with its standard error, a P(fail)
-// of which no trial was seen with its 95% upper bound, and the note.
+// of which no trial was seen with its 95% upper bound, the chances, and the
+// note.
 std::vector<std::string> textCells(const study::SweepRow& row,
-                                   study::FaceLaw law) {
-  std::vector<std::string> cells = rowCells(row, law, true);
-  cells.resize(kTextColumns - 1);
+                                   const study::SweepRequest& request) {
+  std::vector<std::string> cells = rowCells(row, request.law, true);
+  cells.resize(kRhoColumn + 1);
   cells[kMethodColumn] = methodText(row.method);
   if (row.mean && row.meanStderr) {
     EstimateText mean = formatEstimate(*row.mean, *row.meanStderr);
@@ -140,7 +196,16 @@ std::vector<std::string> textCells(const study::SweepRow& row,
   } else if (row.pFailUpper) {
     cells[kPFailColumn] = "< " + formatSignificant(*row.pFailUpper, 2);
   }
-  cells.push_back(row.mostFail ? tr("most trials fail") : "");
+  for (std::size_t k = 0; k < request.targets.size(); ++k) {
+    cells.push_back(k < row.chances.size() ? chanceCellText(row.chances[k])
+                                           : "");
+  }
+  std::string note = row.mostFail ? tr("most trials fail") : "";
+  if (IdleRule idle = idleRuleOf(row); idle != IdleRule::kNone) {
+    note += (note.empty() ? "" : "; ") +
+            trFormat("correction rule not applied: {}", idleRuleText(idle));
+  }
+  cells.push_back(note);
   return cells;
 }
 
@@ -152,13 +217,20 @@ std::string headingText(const study::SweepRequest& request) {
   std::string dice = rangeText(request.dice);
   std::string extra = rangeText(request.extra);
   const char* law = study::lawName(request.law);
-  return request.rule
-             ? trFormat("d{}, {} dice, {} extra dice, correction rule on, {} "
-                        "dice",
-                        request.faces, dice, extra, law)
-             : trFormat("d{}, {} dice, {} extra dice, correction rule off, {} "
-                        "dice",
-                        request.faces, dice, extra, law);
+  switch (request.rule) {
+    case study::SweepRule::kOn:
+      return trFormat("d{}, {} dice, {} extra dice, correction rule on, {} "
+                      "dice",
+                      request.faces, dice, extra, law);
+    case study::SweepRule::kBoth:
+      return trFormat("d{}, {} dice, {} extra dice, correction rule off and "
+                      "on, {} dice",
+                      request.faces, dice, extra, law);
+    case study::SweepRule::kOff:
+      break;
+  }
+  return trFormat("d{}, {} dice, {} extra dice, correction rule off, {} dice",
+                  request.faces, dice, extra, law);
 }
 
 std::string formatText(const study::SweepTable& table) {
@@ -181,11 +253,12 @@ std::string formatText(const study::SweepTable& table) {
                            "bound on P(fail) where no trial failed")) +
             "\n";
   }
-  std::vector<std::vector<std::string>> lines = {columnHeadings()};
+  std::vector<std::vector<std::string>> lines = {columnHeadings(request)};
   for (const study::SweepRow& row : table.rows) {
-    lines.push_back(textCells(row, request.law));
+    lines.push_back(textCells(row, request));
   }
-  std::vector<std::size_t> widths(kTextColumns, 0);
+  const std::size_t noteColumn = lines[0].size() - 1;
+  std::vector<std::size_t> widths(lines[0].size(), 0);
   for (const auto& cells : lines) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
       widths[i] = std::max(widths[i], terminalColumns(cells[i]));
@@ -198,7 +271,7 @@ std::string formatText(const study::SweepTable& table) {
       // Words to the left, numbers to the right.
       std::string padding(widths[i] - terminalColumns(cells[i]), ' ');
       bool word =
-          i == kLawColumn || i == kMethodColumn || i == kTextColumns - 1;
+          i == kLawColumn || i == kMethodColumn || i == noteColumn;
       line += word ? cells[i] + padding : padding + cells[i];
     }
     line.erase(line.find_last_not_of(' ') + 1);

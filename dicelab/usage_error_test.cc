@@ -48,6 +48,16 @@ const UsageErrorRow kUsageErrors[] = {
     {{"check", "run", "other"}, "dicelab check: not expected: other"},
     {{"sweep", "--dice", "1..3"}, "dicelab sweep: --faces is required"},
     {{"sweep", "--faces", "6"}, "dicelab sweep: --dice is required"},
+    {{"sweep", "--faces", "6", "--dice", "1", "--rule", "maybe"},
+     "dicelab sweep: --rule must be one of off, on, both, not 'maybe'"},
+    {{"sweep", "--faces", "6", "--dice", "1", "--rule="},
+     "dicelab sweep: --rule: an empty value is no value: give one, or leave "
+     "the option out"},
+    {{"sweep", "--faces", "6", "--dice", "1", "--at-least", "many"},
+     "dicelab sweep: --at-least must be a whole number from 0 to 2147483647, "
+     "not 'many'"},
+    {{"sweep", "--faces", "6", "--dice", "1", "--between", "9..3"},
+     "dicelab sweep: --between runs from low to high: 3..9, not '9..3'"},
     {{"sweep", "--faces", "1", "--dice", "1"},
      "dicelab sweep: --faces must be a whole number from 2 to 100, not '1'"},
     // The program's own checks.

@@ -84,6 +84,9 @@ RowOutcome exactRow(const SweepRequest& request, const exact::Options& options,
   row->pFail = failExact ? law->pFail : failBound;
   row->mostFail = row->pFail > 0.5;
   if (!law->anyValidTrial) return RowOutcome::kDone;  // no valid trial: no figures
+  for (const ResultTarget& target : request.targets) {
+    row->chances.push_back(exactChance(*law, target));
+  }
   row->mean = law->mean;
   row->sd = law->sd;
   if (law->percentiles[kMedianLevel])
@@ -124,7 +127,12 @@ bool simulatedRow(const SweepRequest& request, const std::atomic<bool>& stop,
   row->mean = summary.mean;
   row->meanStderr = summary.meanStderr;
   row->sd = summary.standardDeviation;
-  if (summary.valid > 0) row->median = summary.percentiles[kMedianLevel];
+  if (summary.valid > 0) {
+    row->median = summary.percentiles[kMedianLevel];
+    for (const ResultTarget& target : request.targets) {
+      row->chances.push_back(sampledChance(record.validResults, target));
+    }
+  }
   row->pFail = summary.failRate.value_or(0.0);
   if (summary.failed > 0) {
     row->pFailStderr = summary.failRateStderr;
@@ -196,23 +204,33 @@ double upperBoundOfNone(std::uint64_t trials) {
   return -std::expm1(std::log(0.05) / static_cast<double>(trials));
 }
 
-SweepTable computeSweep(const SweepRequest& request,
-                        const std::atomic<bool>& stop,
-                        SweepObserver* observer) {
-  SweepTable table;
-  table.request = request;
+std::vector<SweepRow> plannedRows(const SweepRequest& request) {
   std::vector<SweepRow> rows;
   for (std::int32_t dice = request.dice.first; dice <= request.dice.last;
        ++dice) {
     for (std::int32_t extra = request.extra.first; extra <= request.extra.last;
          ++extra) {
       SweepRow row;
-      row.settings = {request.faces, dice, extra,
-                      request.rule && dice::correctionRuleApplies(
-                                          dice, request.faces, extra)};
-      rows.push_back(row);
+      row.settings = {request.faces, dice, extra, false};
+      const bool acts = dice::correctionRuleApplies(dice, request.faces, extra);
+      // Where the rule cannot act, one row stands for both ways.
+      row.ruleIdle = request.rule != SweepRule::kOff && !acts;
+      if (request.rule != SweepRule::kOn || !acts) rows.push_back(row);
+      if (request.rule != SweepRule::kOff && acts) {
+        row.settings.correctionRule = true;
+        rows.push_back(row);
+      }
     }
   }
+  return rows;
+}
+
+SweepTable computeSweep(const SweepRequest& request,
+                        const std::atomic<bool>& stop,
+                        SweepObserver* observer) {
+  SweepTable table;
+  table.request = request;
+  std::vector<SweepRow> rows = plannedRows(request);
   exact::Options options;
   options.cancel = &stop;
   const int threads = std::max(request.threads, 1);

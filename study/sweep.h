@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dice/engine_settings.h"
+#include "study/chance.h"
 #include "study/face_law.h"
 #include "study/value_range.h"
 
@@ -28,15 +29,21 @@ namespace study {
 inline constexpr double kExactBudgetSeconds = 10.0;
 inline constexpr double kNegligibleFail = 1e-9;
 
+// Which of the correction rule's two ways the rows take. With kBoth each
+// setting's row without the rule comes just before its row with it, so that
+// they read side by side.
+enum class SweepRule { kOff, kOn, kBoth };
+
 struct SweepRequest {
   std::int32_t faces = 6;
   ValueRange dice;   // REQUIRES: within 0..dice::kMaxDice
   ValueRange extra;  // REQUIRES: at most faces - 2
-  bool rule = false;
+  SweepRule rule = SweepRule::kOff;
   FaceLaw law = FaceLaw::kFair;
   std::uint64_t trials = 0;  // per simulated row
   std::uint64_t seed = 0;    // of every simulated row
   int threads = 1;           // for the fair law
+  std::vector<ResultTarget> targets;  // chances every row gives
 };
 
 enum class SweepMethod {
@@ -50,6 +57,9 @@ const char* sweepMethodName(SweepMethod method);
 
 struct SweepRow {
   dice::EngineSettings settings;  // the rule only where it can act
+  // The rule was asked for but cannot act here: the row stands for the
+  // setting with and without it.
+  bool ruleIdle = false;
   SweepMethod method = SweepMethod::kExact;
   // Of a valid trial; empty when no simulated trial was valid.
   std::optional<double> mean;
@@ -66,6 +76,10 @@ struct SweepRow {
   // More than half of the trials fail: the mean, sd and median are those of
   // the few valid ones.
   bool mostFail = false;
+  // The chances of the request's targets, in its order: exact in an exact
+  // row (of the law without the limit in a kExactBound one), sampled with
+  // their Wilson intervals in a simulated one; empty without a valid trial.
+  std::vector<Chance> chances;
 };
 
 // The exact one-sided 95% upper bound on a probability of which `trials`
@@ -85,9 +99,13 @@ class SweepObserver {
   virtual void computed(double fraction) = 0;
 };
 
+// The rows of a request, settings only, in the table's order: dice
+// ascending, then extra dice ascending, then the rule off before on.
+std::vector<SweepRow> plannedRows(const SweepRequest& request);
+
 struct SweepTable {
   SweepRequest request;
-  std::vector<SweepRow> rows;  // dice ascending, then extra dice ascending
+  std::vector<SweepRow> rows;  // as plannedRows orders them
   bool interrupted = false;    // the rows cover the first settings only
 };
 

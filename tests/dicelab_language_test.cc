@@ -229,6 +229,16 @@ TEST(DicelabLanguageTest, CheckAndSweepSpeakJapanese) {
         "目標を満たす設定: 3 個 (計算した 4 個のうち 1 個を除外)", "",
         "設定  方法     平均  標準偏差  中央値  P(超過)     rho  4 以上     距離"},
        "3d6r  厳密  "},
+      {{"sweep", "--faces", "6", "--dice", "6..7", "--rule", "both",
+        "--at-least", "30", "--seed", "3"},
+       0,
+       {"d6、ダイス 6..7 個、追加ダイス 0..0 個、ダイス修正ルールなしとあり、fair の出目",
+        "シミュレーションの行: 各 100000 回、シード 3",
+        "面数  ダイス  追加  修正  出目の法則  方法      平均  標準偏差  中央値  "
+        "P(超過)      rho    >=30  注記"},
+       "   6       7     0     0  fair        厳密  45.41367    10.153      44        "
+       "0  0.16667  97.53%  ダイス修正ルールは適用されません: ダイスが面数より多いと"
+       "最初のロールに必ず組ができる"},
   };
   for (const Row& row : rows) {
     Outcome english = runDicelabIn(dir, {}, row.arguments);
@@ -268,6 +278,19 @@ TEST(DicelabLanguageTest, SuggestionAndHelpSpeakJapanese) {
        "dicelab: 'simulat' は dicelab のコマンドではありません。simulate "
        "のことですか? コマンドは simulate, merge, exact, plot, check, compare, "
        "sweep, find です"},
+      {{"sweep", "--help"},
+       0,
+       "  -f,--format text|json|csv   text: 人が読む報告、json: "
+       "一つのオブジェクト、csv: 設定ごとに 1 行、その数値と求めた確率"},
+      {{"sweep", "--help"},
+       0,
+       "  -r,--rule [off|on|both]     ダイス修正ルールを、それが働くすべての"
+       "設定で: off は使わない、on (--rule のみでも可) は使う、both "
+       "は各設定のルールなしとありの行を並べる"},
+      {{"check", "--help"},
+       0,
+       "  -f,--format text|json|csv   text: 人が読む報告、json: "
+       "一つのオブジェクト、csv: カイ二乗検定の階級と、その観測度数および期待度数"},
   };
   for (const Row& row : rows) {
     Outcome run = runDicelab({"LANG=ja_JP.UTF-8"}, row.arguments);
