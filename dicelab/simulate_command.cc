@@ -7,6 +7,7 @@
 #include "dicelab/dice_notation.h"
 #include "dicelab/interrupt.h"
 #include "dicelab/progress_line.h"
+#include "dicelab/rerun_command.h"
 #include "dicelab/result_chart.h"
 #include "dicelab/run_folder_output.h"
 #include "dicelab/run_state.h"
@@ -191,6 +192,17 @@ ExitStatus SimulateCommand::run(ProgramStreams& streams) {
   }
   if (!plotFile_.empty() && !plotSimulationResults(record, plotFile_, streams)) {
     written = false;
+  }
+  // The figures of a stopped run are worth keeping only if they can be had
+  // again: the last word is the command that gives them.
+  if (record.interrupted) {
+    if (std::string command = rerunCommand(record, targets); !command.empty()) {
+      streams.err << "dicelab: "
+                  << trFormat("interrupted; these figures are those of: {}",
+                              command)
+                  << "\n"
+                  << std::flush;
+    }
   }
   // A lost result weighs more than the interruption.
   if (!written) return ExitStatus::kOutputFailed;

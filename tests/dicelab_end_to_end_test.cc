@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -107,20 +108,10 @@ TEST(DicelabEndToEndTest, EngineLawWritesTheFilesOfDicetrial) {
   }
 }
 
-// Waits until `pid` has its own handler for `signal` (SigCgt in /proc), so
-// that a signal sent next meets the program, not its default action.
 void waitUntilCaught(pid_t pid, int signal) {
-  for (int i = 0; i < 1000; ++i) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.rfind("SigCgt:", 0) == 0 &&
-          (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1)) {
-        return;
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (!awaitSignalCaught(pid, signal)) {
+    ADD_FAILURE() << "the program never caught signal " << signal;
   }
-  ADD_FAILURE() << "the program never caught signal " << signal;
 }
 
 // Ctrl+C a moment into the run, once the program listens for it.
@@ -134,26 +125,35 @@ TEST(DicelabEndToEndTest, CtrlCReportsTheFirstTrialsAndEndsWith130) {
   TempDir dir;
   ProcessResult run = runDicelab(
       dir, {"simulate", "3d6", "--extra", "2", "--trials", "1e12", "--seed", "9",
-            "--threads", "2", "--format", "json", "--data-dir", "."},
+            "--threads", "2", "--format", "json", "--data-dir", ".",
+            "--at-least", "12"},
       pressCtrlCSoon);
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitStatus, 130);
-  EXPECT_EQ(dir.read("stderr.txt"), "");
   nlohmann::json interrupted = nlohmann::json::parse(run.output);
   EXPECT_EQ(interrupted["interrupted"], true);
   EXPECT_EQ(interrupted["requested_trials"], 1000000000000u);
   std::uint64_t trials = interrupted["trials"];
   ASSERT_GT(trials, 0u);
   ASSERT_LT(trials, 1000000000000u);
+  // The last word is the command that gives these figures.
+  const std::string told = dir.read("stderr.txt");
+  const std::string command = "dicelab simulate 3d6e2 --trials " +
+                              std::to_string(trials) +
+                              " --seed 9 --at-least 12";
+  EXPECT_EQ(told, "dicelab: interrupted; these figures are those of: " +
+                      command + "\n");
 
-  // The trials covered are the first ones: a run of that length repeats them.
+  // The trials covered are the first ones: the command told repeats them.
+  std::vector<std::string> arguments;
+  std::istringstream words(told.substr(told.find(": dicelab ") + 10));
+  for (std::string word; words >> word;) arguments.push_back(word);
+  arguments.insert(arguments.end(), {"--format", "json", "--data-dir", "."});
   TempDir again;
-  ProcessResult repeat = runDicelab(
-      again, {"simulate", "3d6", "--extra", "2", "--trials", std::to_string(trials),
-              "--seed", "9", "--format", "json", "--data-dir", "."});
+  ProcessResult repeat = runDicelab(again, arguments);
   EXPECT_EQ(repeat.exitStatus, 0);
   nlohmann::json complete = nlohmann::json::parse(repeat.output);
-  for (const char* key : {"valid", "failed", "mean", "distribution"}) {
+  for (const char* key : {"trials", "valid", "failed", "mean", "distribution", "chances"}) {
     EXPECT_EQ(complete[key], interrupted[key]) << key;
   }
   EXPECT_EQ(again.read("data.dat"), dir.read("data.dat"));
@@ -567,12 +567,23 @@ TEST(DicelabEndToEndTest, EndingSignalsStopARunAsCtrlCDoes) {
     EXPECT_EQ(run.exitStatus, 128 + signal);
     shown += terminal.readShown();
     ASSERT_GE(shown.size(), 4u);
-    // On the terminal, the line is erased and nothing follows.
-    EXPECT_EQ(shown.substr(shown.size() - 4), "\r\x1b[K");
     nlohmann::json report = nlohmann::json::parse(run.output);
     EXPECT_EQ(report["interrupted"], true);
     EXPECT_GT(report["trials"], 0u);
     EXPECT_LT(report["trials"], 1000000000000u);
+    // On the terminal, the line is erased and only the command that repeats
+    // the trials played follows (the terminal ends a line with CR LF).
+    const std::size_t erased = shown.rfind("\r\x1b[K");
+    ASSERT_NE(erased, std::string::npos) << shown;
+    const std::string told = shown.substr(erased + 4);
+    const std::string before =
+        "dicelab: interrupted; these figures are those of: dicelab simulate "
+        "3d6e2 --trials ";
+    const std::string after = " --seed 9\r\n";
+    ASSERT_TRUE(told.starts_with(before) && told.ends_with(after)) << shown;
+    const std::string trials = told.substr(
+        before.size(), told.size() - before.size() - after.size());
+    EXPECT_EQ(trials, report["trials"].dump()) << shown;
   }
 }
 

@@ -2,11 +2,14 @@
 // Japanese for a ja locale (generated on the machine or not), English
 // otherwise, and machine formats and numbers alike in every language.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dicelab/text_columns.h"
@@ -299,6 +302,30 @@ TEST(DicelabLanguageTest, SuggestionAndHelpSpeakJapanese) {
     EXPECT_NE(std::find(shown.begin(), shown.end(), row.expected), shown.end())
         << (row.status == 0 ? run.out : run.err);
   }
+}
+
+// The command that repeats an interrupted run's trials, told in Japanese; the
+// command itself stays as it is typed.
+TEST(DicelabLanguageTest, InterruptedRunTellsItsCommandInJapanese) {
+  TempDir dir;
+  ProcessOptions options;
+  options.arguments = {"simulate", "3d6", "--trials", "1e12", "--seed", "4",
+                       "--format", "json"};
+  options.workDir = dir.path();
+  options.stderrFile = dir.file("stderr.txt");
+  options.environment = {"LANG=ja_JP.UTF-8"};
+  options.whileRunning = [](pid_t pid) {
+    EXPECT_TRUE(awaitSignalCaught(pid, SIGINT));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(pid, SIGINT);
+  };
+  ProcessResult run = runProgram(DICELAB_PATH, options);
+  EXPECT_EQ(run.exitStatus, 130);
+  const std::string told = dir.read("stderr.txt");
+  EXPECT_TRUE(told.starts_with("dicelab: 中断しました。この数値は次のコマンドと同じです: "
+                               "dicelab simulate 3d6 --trials "))
+      << told;
+  EXPECT_TRUE(told.ends_with(" --seed 4\n")) << told;
 }
 
 // The time a run took, the one thing two runs of one seed do not share.

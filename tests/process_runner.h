@@ -61,6 +61,11 @@ struct ProcessResult {
 
 ProcessResult runProgram(const std::string& path, const ProcessOptions& options);
 
+// Waits (up to about 10 s) until process `pid` has its own handler for
+// `signal` (SigCgt in /proc), so that a signal sent next meets the program,
+// not its default action. False if it never came.
+bool awaitSignalCaught(pid_t pid, int signal);
+
 // A fresh directory, removed with everything in it when the object goes.
 class TempDir {
  public:
