@@ -35,6 +35,16 @@ ExactCommand::ExactCommand(CLI::App& command) : command_(&command) {
                       "shown, from 1e-15 to 0.1"))
       ->type_name("EPS")
       ->capture_default_str();
+  command_
+      ->add_option_function<std::string>(
+          "--table",
+          [this](const std::string& length) { fullTable_ = length == "full"; },
+          tr("short: the text report's table up to the results rarer than "
+             "one trial in a thousand, in percentages; full: every row to 12 "
+             "digits (JSON and CSV always have every row)"))
+      ->type_name("short|full")
+      ->default_str("short")
+      ->check(CLI::IsMember({"short", "full"}).description(""));
   addChanceOptions(*command_, &chances_);
   addFormatOption(*command_, &format_);
   addPlotOption(*command_, &plotFile_);
@@ -108,6 +118,7 @@ ExitStatus ExactCommand::run(ProgramStreams& streams) {
   record.settings = settings;
   record.law = law_;
   record.tailEps = tailEps_;
+  record.fullTable = fullTable_;
   record.result = std::move(*law);
   record.idleRule = idleRule;
   if (record.result.anyValidTrial) {

@@ -31,6 +31,7 @@ class ExactCommand : public Command {
   study::FaceLaw law_ = study::FaceLaw::kFair;
   OutputFormat format_ = OutputFormat::kText;
   double tailEps_ = 1e-12;
+  bool fullTable_ = false;
   std::string plotFile_;
   ChanceOptions chances_;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -24,9 +25,11 @@ TEST(ExactCommandTest, TextAndCsvOf2d6) {
             "sd               4.33128156554\n"
             "percentiles      1%: 3   5%: 3   10%: 4   25%: 6   50%: 7\n"
             "                 75%: 10   90%: 13   95%: 18   99%: 24\n");
-  EXPECT_NE(text.out.find("\nr         P(r)                P(result >= r)\n"
-                          "3         0.0555555555556     1.00000000000\n"),
-            std::string::npos);
+  EXPECT_NE(text.out.find("\n r       P(r)    P(result >= r)\n"
+                          " 3     5.556%          100.000%\n"
+                          " 4     5.556%           94.444%\n"),
+            std::string::npos)
+      << text.out;
 
   const CommandOutcome csv = runDicelabWith({"exact", "2d6", "--format", "csv"});
   ASSERT_EQ(csv.status, ExitStatus::kDone);
@@ -34,6 +37,55 @@ TEST(ExactCommandTest, TextAndCsvOf2d6) {
             "result,probability,at_least,at_most\n"
             "3,0.0555555555556,1.00000000000,0.0555555555556\n"
             "4,0.0555555555556,0.944444444444,0.111111111111\n");
+}
+
+// The text's table stops where P(result >= r) drops below 0.1% unless every
+// row is asked for; the machine formats always have every row.
+TEST(ExactCommandTest, TheShortTableEndsAtOneTrialInAThousand) {
+  struct Row {
+    std::vector<std::string> arguments;
+    std::size_t rows;        // of the table, its heading left out
+    const char* lastLines;   // the report's end
+  };
+  const Row rows[] = {
+      {{"exact", "2d6"}, 33,
+       "35     0.025%            0.112%\n"
+       "P(result >= r) is below 0.1% from 36 to 144 (R): --table full shows "
+       "those rows\n"},
+      {{"exact", "2d6", "--table", "short"}, 33, "--table full shows those rows\n"},
+      {{"exact", "2d6", "--table", "full"}, 142,
+       "144       7.98180810070e-15   5.08560951207e-14\n"},
+      {{"exact", "4d6e1"}, 124, "from 134 to 573 (R): --table full shows those rows\n"},
+      {{"exact", "4d6e1", "--table", "full"}, 564, "\n"},
+  };
+  for (const Row& row : rows) {
+    const CommandOutcome run = runDicelabWith(row.arguments);
+    ASSERT_EQ(run.status, ExitStatus::kDone) << run.err;
+    const std::string table = run.out.substr(run.out.find("\n\n") + 2);
+    std::size_t tableRows = 0;
+    std::istringstream lines(table);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find_first_not_of(' ') != std::string::npos &&
+          std::isdigit(static_cast<unsigned char>(line[line.find_first_not_of(' ')]))) {
+        ++tableRows;
+      }
+    }
+    const std::string name = row.arguments[1] + " " + row.arguments.back();
+    EXPECT_EQ(tableRows, row.rows) << name;
+    const std::string end = row.lastLines;
+    ASSERT_GE(run.out.size(), end.size()) << name;
+    EXPECT_EQ(run.out.substr(run.out.size() - end.size()), end) << name;
+  }
+  for (const char* format : {"json", "csv"}) {
+    const CommandOutcome shortRun =
+        runDicelabWith({"exact", "2d6", "--format", format});
+    const CommandOutcome fullRun =
+        runDicelabWith({"exact", "2d6", "--format", format, "--table", "full"});
+    EXPECT_EQ(shortRun.out, fullRun.out) << format;
+    EXPECT_NE(shortRun.out.find("144"), std::string::npos) << format;
+  }
+  EXPECT_EQ(runDicelabWith({"exact", "2d6", "--table", "long"}).status,
+            ExitStatus::kUsageError);
 }
 
 // The setting is named in its notation in both forms, however it was typed,

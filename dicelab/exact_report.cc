@@ -1,13 +1,17 @@
 #include "dicelab/exact_report.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "dicelab/chance_text.h"
 #include "dicelab/number_format.h"
-#include "dicelab/setting_text.h"
 #include "dicelab/report_line.h"
+#include "dicelab/setting_text.h"
+#include "dicelab/text_columns.h"
 #include "dicelab/translation.h"
+#include "exact/law_tail.h"
 
 namespace dicelab {
 
@@ -91,16 +95,58 @@ std::string rhoText(double rho, bool critical) {
   return number(rho);
 }
 
-// P(result >= r) for every r of the table: the mass beyond plus the suffix
-// sums, free of cancellation.
-std::vector<double> atLeast(const exact::ExactLaw& law) {
-  std::vector<double> values(law.probability.size());
-  long double sum = law.droppedTail;
-  for (std::size_t k = law.probability.size(); k-- > 0;) {
-    sum += law.probability[k];
-    values[k] = static_cast<double>(sum);
+// Every row to 12 digits, in the columns programs have read since the first
+// version.
+std::string fullTable(const exact::ExactLaw& law) {
+  std::string header = "r";
+  header.resize(10, ' ');
+  header += "P(r)";
+  header.resize(30, ' ');
+  std::string text = header + "P(result >= r)\n";
+  const std::vector<double> tail = exact::atLeastProbabilities(law);
+  for (std::size_t k = 0; k < law.probability.size(); ++k) {
+    std::string row = std::to_string(law.firstResult + static_cast<std::int64_t>(k));
+    row.resize(10, ' ');
+    row += number(law.probability[k]);
+    row.resize(30, ' ');
+    text += row + number(tail[k]) + "\n";
   }
-  return values;
+  return text;
+}
+
+// The rows a person reads, in percentages, each column aligned on the right
+// so that the decimal points stand in one line.
+std::string shortTable(const exact::ExactLaw& law) {
+  const std::vector<double> tail = exact::atLeastProbabilities(law);
+  const std::size_t kept = exact::readableRowCount(law);
+  std::vector<std::array<std::string, 3>> rows = {{"r", "P(r)", tr("P(result >= r)")}};
+  for (std::size_t k = 0; k < kept; ++k) {
+    rows.push_back({formatGrouped(law.firstResult + static_cast<std::int64_t>(k)),
+                    formatPercentage(law.probability[k]), formatPercentage(tail[k])});
+  }
+  std::array<std::size_t, 3> widths{};
+  for (const auto& row : rows) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      widths[i] = std::max(widths[i], terminalColumns(row[i]));
+    }
+  }
+  std::string text;
+  for (const auto& row : rows) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      text += std::string(widths[i] - terminalColumns(row[i]) + (i > 0 ? 4 : 0), ' ') +
+              row[i];
+    }
+    text += "\n";
+  }
+  if (kept < law.probability.size()) {
+    text += trFormat("P(result >= r) is below {} from {} to {} (R): --table "
+                     "full shows those rows",
+                     formatShortest(exact::kReadableTail * 100) + "%",
+                     formatGrouped(law.firstResult + static_cast<std::int64_t>(kept)),
+                     formatGrouped(law.lastResult())) +
+            "\n";
+  }
+  return text;
 }
 
 }  // namespace
@@ -145,19 +191,7 @@ std::string formatExactText(const ExactRecord& record) {
                    formatShortest(record.tailEps)));
   if (law.unresolved > 0) addReportLine(&text, tr("unresolved"), number(law.unresolved));
   text += "\n";
-  std::string header = "r";
-  header.resize(10, ' ');
-  header += "P(r)";
-  header.resize(30, ' ');
-  text += header + "P(result >= r)\n";
-  const std::vector<double> tail = atLeast(law);
-  for (std::size_t k = 0; k < law.probability.size(); ++k) {
-    std::string row = std::to_string(law.firstResult + static_cast<std::int64_t>(k));
-    row.resize(10, ' ');
-    row += number(law.probability[k]);
-    row.resize(30, ' ');
-    text += row + number(tail[k]) + "\n";
-  }
+  text += record.fullTable ? fullTable(law) : shortTable(law);
   return text;
 }
 
@@ -210,7 +244,7 @@ std::string formatExactCsv(const ExactRecord& record) {
   if (record.chancesAsked) return chancesCsv(record.chances);
   const exact::ExactLaw& law = record.result;
   std::string text = "result,probability,at_least,at_most\n";
-  const std::vector<double> tail = atLeast(law);
+  const std::vector<double> tail = exact::atLeastProbabilities(law);
   long double below = 0.0L;
   for (std::size_t k = 0; k < law.probability.size(); ++k) {
     below += law.probability[k];

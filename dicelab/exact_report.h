@@ -28,11 +28,15 @@ struct ExactRecord {
   // Those asked for; empty when no trial is valid.
   std::vector<study::Chance> chances;
   bool chancesAsked = false;
+  // Text only: every row of the table to 12 digits; else the short table.
+  bool fullTable = false;
 };
 
 // Text: the setting, law and basis of the table, P(fail) with its method,
 // mean, sd, percentiles, rho (with a plain note when critical), what was
-// dropped; then a table of r, P(r) and P(result >= r).
+// dropped; then a table of r, P(r) and P(result >= r): by default the short
+// one (exact::readableRowCount) in percentages, columns aligned on the
+// right, and a line telling what it leaves out; with fullTable every row.
 std::string formatExactText(const ExactRecord& record);
 
 // One JSON object on one line: setting, law, basis ("valid" or

@@ -72,6 +72,13 @@ std::string formatCompactCount(double count) {
   return formatSignificant(count, 3) + kSuffixes[step];
 }
 
+std::string formatPercentage(double probability) {
+  std::string text = fixed(probability * 100, 3);
+  if (probability > 0 && text == "0.000") return "< 0.001%";
+  if (probability < 1 && text == "100.000") return "> 99.999%";
+  return text + "%";
+}
+
 std::string formatGrouped(std::uint64_t value) {
   std::string digits = std::to_string(value);
   std::string text;
@@ -80,6 +87,12 @@ std::string formatGrouped(std::uint64_t value) {
     text += digits[i];
   }
   return text;
+}
+
+std::string formatGrouped(std::int64_t value) {
+  if (value >= 0) return formatGrouped(static_cast<std::uint64_t>(value));
+  // The magnitude of the smallest int64 has no int64 of its own.
+  return "-" + formatGrouped(0 - static_cast<std::uint64_t>(value));
 }
 
 }  // namespace dicelab

@@ -5,6 +5,7 @@
 #ifndef DICELAB_NUMBER_FORMAT_H_
 #define DICELAB_NUMBER_FORMAT_H_
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 
@@ -27,10 +28,26 @@ struct EstimateText {
 };
 EstimateText formatEstimate(double value, double standardError);
 
+// A probability as a percentage with three decimals, for a person: "12.346%",
+// "0.100%", "100.000%". A value that would round to a false 0 or 100 says
+// where it lies instead: "< 0.001%", "> 99.999%".
+std::string formatPercentage(double probability);
+
 // A whole number for a person's reading, its digits in groups of three:
 // "950", "10,000,000". English and Japanese, dicelab's languages, both group
 // so; JSON and CSV never take this form.
 std::string formatGrouped(std::uint64_t value);
+std::string formatGrouped(std::int64_t value);
+// Any other whole type, by its sign.
+template <std::integral Whole>
+  requires(!std::same_as<Whole, std::uint64_t> && !std::same_as<Whole, std::int64_t>)
+std::string formatGrouped(Whole value) {
+  if constexpr (std::is_signed_v<Whole>) {
+    return formatGrouped(static_cast<std::int64_t>(value));
+  } else {
+    return formatGrouped(static_cast<std::uint64_t>(value));
+  }
+}
 
 // Counts and rates for a person in little room: "950", "0.500", "12.3k",
 // "4.50M", "1.00G".

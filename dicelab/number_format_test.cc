@@ -38,6 +38,20 @@ TEST(NumberFormatTest, EstimateShowsTheDigitsItsErrorAllows) {
   }
 }
 
+TEST(NumberFormatTest, PercentagesNeverRoundToAFalseZeroOrWhole) {
+  struct Row {
+    double probability;
+    const char* text;
+  };
+  for (Row row : {Row{0.12345678, "12.346%"}, Row{0.001, "0.100%"},
+                  Row{0, "0.000%"}, Row{1, "100.000%"},
+                  Row{0.00001, "0.001%"}, Row{0.000004999, "< 0.001%"},
+                  Row{1e-300, "< 0.001%"}, Row{0.99999, "99.999%"},
+                  Row{0.999995001, "> 99.999%"}}) {
+    EXPECT_EQ(formatPercentage(row.probability), row.text) << row.probability;
+  }
+}
+
 TEST(NumberFormatTest, GroupedWholeNumbers) {
   EXPECT_EQ(formatGrouped(0), "0");
   EXPECT_EQ(formatGrouped(999), "999");

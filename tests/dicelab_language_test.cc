@@ -173,6 +173,29 @@ TEST(DicelabLanguageTest, ChancesSpeakJapanese) {
       << run.out;
 }
 
+// The texts a person reads beside the numbers, in Japanese: each row a
+// command and lines its report must hold.
+TEST(DicelabLanguageTest, ReadableReportsSpeakJapanese) {
+  struct Row {
+    std::vector<std::string> arguments;
+    std::vector<std::string> lines;
+  };
+  const Row rows[] = {
+      {{"exact", "2d6"},
+       {" r       P(r)    P(出目合計 >= r)",
+        "36 から 144 (R) までは P(出目合計 >= r) が 0.1% 未満です。これらの行は "
+        "--table full で表示されます"}},
+  };
+  for (const Row& row : rows) {
+    Outcome run = runDicelab({"LANG=ja_JP.UTF-8"}, row.arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const std::string& line : row.lines) {
+      EXPECT_NE(run.out.find("\n" + line + "\n"), std::string::npos)
+          << line << "\n" << run.out;
+    }
+  }
+}
+
 // The terminal column where the value of a report line starts: after the
 // label (one word in Japanese) and its padding.
 std::size_t valueColumn(const std::string& line) {
