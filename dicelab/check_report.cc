@@ -111,9 +111,20 @@ std::string chiSquareText(const CheckRecord& record) {
   }
   return trFormat(
       "{} on {} degrees of freedom ({} classes of {} or more expected): {}",
-      fmt::format("{:.2f}", a.chiSquare), a.degreesOfFreedom, a.classes.size(),
+      fmt::format("{:.2f}", a.chiSquare), formatGrouped(a.degreesOfFreedom),
+      formatGrouped(a.classes.size()),
       formatShortest(study::kMinExpectedCount),
       pValueText(Wording::kReader, *a.pValue));
+}
+
+}  // namespace
+
+namespace {
+
+// Grouped for a person; as programs read it in the JSON's verdict.
+template <class Whole>
+std::string wholeIn(Wording wording, Whole value) {
+  return wording == Wording::kReader ? formatGrouped(value) : fmt::format("{}", value);
 }
 
 }  // namespace
@@ -145,8 +156,8 @@ std::string verdictText(const CheckRecord& record, Wording wording) {
     add(trPluralFormatIn(wording,
                          "{} result the law rules out (the first: {})",
                          "{} results the law rules out (the first: {})",
-                         static_cast<unsigned long>(a.ruledOut), a.ruledOut,
-                         *a.firstRuledOut));
+                         static_cast<unsigned long>(a.ruledOut),
+                         wholeIn(wording, a.ruledOut), wholeIn(wording, *a.firstRuledOut)));
   }
   std::string verdict = trFormatIn(
       wording, "the run does not agree with the exact law: {}", reasons);
@@ -175,7 +186,7 @@ std::string formatCheckText(const CheckRecord& record) {
     addReportLine(&text, tr("corrections"), corrections);
   }
   addReportLine(&text, tr("law"), tr("engine (dicetrial's generator), exact"));
-  addReportLine(&text, tr("valid trials"), std::to_string(a.trials));
+  addReportLine(&text, tr("valid trials"), formatGrouped(a.trials));
   addReportLine(&text, tr("mean"),
                 trFormat("{} in the files, {} exact: z = {}",
                          formatSignificant(a.sampleMean, 7),

@@ -58,7 +58,8 @@ TEST(CompareCommandTest, CsvHasOneRowPerSettingAndTheTablesAgree) {
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0],
             "setting,dice,faces,extra,rule,law,method,trials,mean,mean_stderr,"
-            "sd,sd_stderr,median,p_fail,p_fail_stderr,rho,at_most_3,"
+            "sd,sd_stderr,median,p_fail,p_fail_stderr,p_fail_method,p_fail_low,"
+            "p_fail_high,rho,at_most_3,"
             "at_most_3_stderr,at_most_3_ci95_low,at_most_3_ci95_high");
   EXPECT_TRUE(lines[1].starts_with("2d6,2,6,0,0,fair,exact,,8.4,,")) << lines[1];
   EXPECT_TRUE(lines[3].starts_with("3d6e4,3,6,4,0,fair,simulation,2000,")) << lines[3];
@@ -81,6 +82,37 @@ TEST(CompareCommandTest, CsvHasOneRowPerSettingAndTheTablesAgree) {
       "| --- | --- | ---: | ---: | ---: | ---: | ---: | ---: |\n"
       "| 2d6 | exact | 8.40000 | "))
       << markdown.out;
+}
+
+// An exact P(fail) too small for the chain is only bounded: the tables say
+// so as exact does, and the machine formats keep exact's method and bounds.
+TEST(CompareCommandTest, ABoundedPFailReadsAsABound) {
+  const std::vector<std::string> settings = {"compare", "4d6e1", "2d6", "--format"};
+  auto run = [&settings](const char* format) {
+    std::vector<std::string> arguments = settings;
+    arguments.push_back(format);
+    const CommandOutcome outcome = runDicelabWith(arguments);
+    EXPECT_EQ(outcome.status, ExitStatus::kDone) << outcome.err;
+    return outcome.out;
+  };
+  // 4d6e1 lies between 1.945e-15 and 5.655e-15, 2d6 cannot fail.
+  const std::string text = run("text");
+  EXPECT_NE(text.find("  between 1.945e-13% and 5.655e-13%  "), std::string::npos) << text;
+  EXPECT_NE(run("markdown").find("| between 1.945e-13% and 5.655e-13% |"), std::string::npos);
+
+  const std::string csv = run("csv");
+  const std::size_t second = csv.find("\n4d6e1,");
+  ASSERT_NE(second, std::string::npos) << csv;
+  const std::string row = csv.substr(second + 1, csv.find('\n', second + 1) - second - 1);
+  EXPECT_NE(row.find(",5.6552700226"), std::string::npos) << row;
+  EXPECT_NE(row.find(",,bounds,1.9451909697"), std::string::npos) << row;
+  EXPECT_NE(csv.find("\n2d6,2,6,0,0,fair,exact,,8.4,,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",0,,exact,0,0,"), std::string::npos) << csv;
+
+  const nlohmann::json rows = nlohmann::json::parse(run("json"));
+  EXPECT_EQ(rows[0]["p_fail_method"], "bounds");
+  EXPECT_EQ(rows[0]["p_fail_bounds"].size(), 2u);
+  EXPECT_EQ(rows[1]["p_fail_method"], "exact");
 }
 
 TEST(CompareCommandTest, RefusesWhatItCannotCompare) {

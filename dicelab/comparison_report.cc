@@ -13,16 +13,13 @@
 #include "dicelab/simulation_report.h"
 #include "dicelab/text_columns.h"
 #include "dicelab/translation.h"
+#include "dicelab/valid_trials_note.h"
 
 namespace dicelab {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// Above this share of failed trials every report says that its figures are
-// of valid trials only.
-constexpr double kNotableFail = 0.01;
 
 IdleRule idleOf(const ComparisonReport& report, std::size_t row) {
   return row < report.idleRules.size() ? report.idleRules[row] : IdleRule::kNone;
@@ -39,6 +36,27 @@ std::string shareText(double value, const std::optional<double>& standardError) 
   if (!standardError || *standardError == 0) return percentText(value);
   EstimateText estimate = formatEstimate(value * 100, *standardError * 100);
   return estimate.value + "% ± " + estimate.error + "%";
+}
+
+// An exact P(fail) too small for the chain to resolve is a proven bound, and
+// is said to be one, as exact says it.
+std::string pFailText(const study::SettingFigures& row) {
+  if (row.law && row.law->failMethod == exact::FailMethod::kBounds) {
+    if (row.law->pFailLow == 0) return trFormat("below {}", percentText(row.law->pFailHigh));
+    return trFormat("between {} and {}", percentText(row.law->pFailLow),
+                    percentText(row.law->pFailHigh));
+  }
+  return shareText(row.pFail.value, row.pFail.standardError);
+}
+
+// The P(fail) method of an exact row and its proven bounds, under exact's
+// keys; empty for a simulated row.
+std::vector<std::string> pFailMethodCells(const study::SettingFigures& row) {
+  if (!row.law || row.law->failMethod == exact::FailMethod::kNotComputed) {
+    return {"", "", ""};
+  }
+  return {row.law->failMethod == exact::FailMethod::kExact ? "exact" : "bounds",
+          formatShortest(row.law->pFailLow), formatShortest(row.law->pFailHigh)};
 }
 
 std::vector<std::string> headings(const ComparisonReport& report) {
@@ -59,8 +77,8 @@ std::vector<std::string> rowCells(const ComparisonReport& report, std::size_t i)
       row.exact ? tr("exact") : tr("simulation"),
       figureText(row.mean),
       figureText(row.sd),
-      row.median ? formatGrouped(static_cast<std::uint64_t>(*row.median)) : "-",
-      shareText(row.pFail.value, row.pFail.standardError),
+      row.median ? formatGrouped(*row.median) : "-",
+      pFailText(row),
       formatSignificant(row.rho, 4)};
   for (std::size_t k = 0; k < report.targets.size(); ++k) {
     cells.push_back(k < row.chances.size()
@@ -86,7 +104,7 @@ std::string headingLines(const ComparisonReport& report) {
   }
   if (report.comparison->interrupted) {
     text += trFormat("interrupted: the table covers the first {} settings",
-                     report.comparison->rows.size()) +
+                     formatGrouped(report.comparison->rows.size())) +
             "\n";
   }
   for (const std::string& note : report.notes) text += note + "\n";
@@ -99,7 +117,7 @@ std::string footLines(const ComparisonReport& report) {
   for (std::size_t i = 0; i < report.comparison->rows.size(); ++i) {
     const study::SettingFigures& row = report.comparison->rows[i];
     const std::string name = settingName(row.settings);
-    if (row.pFail.value > kNotableFail) {
+    if (failIsNotable(row.pFail.value)) {
       text += trFormat("{}: {} of the trials end in the capacity error; its "
                        "mean, sd, median and chances are of the valid trials "
                        "only",
@@ -210,7 +228,8 @@ std::string formatComparisonCsv(const ComparisonReport& report) {
   std::vector<std::string> header = {
       "setting", "dice",   "faces",       "extra",  "rule",   "law",
       "method",  "trials", "mean",        "mean_stderr", "sd", "sd_stderr",
-      "median",  "p_fail", "p_fail_stderr", "rho"};
+      "median",  "p_fail", "p_fail_stderr", "p_fail_method", "p_fail_low",
+      "p_fail_high", "rho"};
   for (const study::ResultTarget& target : report.targets) {
     const std::string key = targetKey(target);
     for (const char* suffix : {"", "_stderr", "_ci95_low", "_ci95_high"}) {
@@ -253,8 +272,10 @@ std::string formatComparisonCsv(const ComparisonReport& report) {
         number(error(row.sd)),
         row.median ? std::to_string(*row.median) : "",
         formatShortest(row.pFail.value),
-        number(row.pFail.standardError),
-        formatShortest(row.rho)};
+        number(row.pFail.standardError)};
+    const std::vector<std::string> method = pFailMethodCells(row);
+    cells.insert(cells.end(), method.begin(), method.end());
+    cells.push_back(formatShortest(row.rho));
     for (std::size_t k = 0; k < report.targets.size(); ++k) {
       if (k >= row.chances.size()) {
         cells.insert(cells.end(), 4, "");

@@ -46,7 +46,8 @@ struct ComparisonReport {
 
 // Text: the law and, when a row was simulated, its trials and seed; the
 // rows in aligned columns (setting, method, mean, sd, median, P(fail), rho,
-// a column per chance), a simulated figure with its standard error; under
+// a column per chance), a simulated figure with its standard error, an exact
+// P(fail) known only by its bounds as "below X" or "between X and Y"; under
 // the table, for every row whose P(fail) is above 1%, that its figures are
 // of valid trials only and how many trials fail.
 std::string formatComparisonText(const ComparisonReport& report);
@@ -59,7 +60,9 @@ std::string formatComparisonMarkdown(const ComparisonReport& report);
 std::string formatComparisonJson(const ComparisonReport& report);
 
 // "setting,dice,faces,extra,rule,law,method,trials,mean,mean_stderr,sd,
-// sd_stderr,median,p_fail,p_fail_stderr,rho" and, per chance, KEY,
+// sd_stderr,median,p_fail,p_fail_stderr,p_fail_method,p_fail_low,p_fail_high,
+// rho" (p_fail_method "exact" or "bounds" and the proven bounds as exact gives
+// them, for an exact row; p_fail is then the upper bound) and, per chance, KEY,
 // KEY_stderr, KEY_ci95_low, KEY_ci95_high (KEY as targetKey); one row per
 // setting, a figure it has not empty.
 std::string formatComparisonCsv(const ComparisonReport& report);

@@ -88,6 +88,34 @@ TEST(ExactCommandTest, TheShortTableEndsAtOneTrialInAThousand) {
             ExitStatus::kUsageError);
 }
 
+// Where more than 1% of trials fail, the figures of valid trials say so.
+TEST(ExactCommandTest, ValidTrialsNoteWherePFailIsAboveOnePercent) {
+  struct Row {
+    const char* setting;
+    const char* note;  // null: none
+  };
+  const Row rows[] = {
+      {"2d6e3", "P(fail) is 13.02%."},  // exact
+      {"2d3e1", nullptr},               // 0.14%
+      {"4d6e1", nullptr},               // bounds below 1e-14
+  };
+  for (const Row& row : rows) {
+    const CommandOutcome run = runDicelabWith({"exact", row.setting});
+    ASSERT_EQ(run.status, ExitStatus::kDone) << run.err;
+    const std::size_t note = run.out.find(
+        "\nnote             Mean, sd and percentiles are of valid trials only: ");
+    if (row.note == nullptr) {
+      EXPECT_EQ(note, std::string::npos) << run.out;
+      continue;
+    }
+    ASSERT_NE(note, std::string::npos) << run.out;
+    // Before the mean, which it speaks of.
+    EXPECT_LT(note, run.out.find("\nmean "));
+    EXPECT_NE(run.out.find(std::string("only: ") + row.note + "\n"), std::string::npos)
+        << run.out;
+  }
+}
+
 // The setting is named in its notation in both forms, however it was typed,
 // and a rule that cannot act is said to be idle, with why.
 TEST(ExactCommandTest, TheSettingIsNamedAsItCanBeTypedBack) {

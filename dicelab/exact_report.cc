@@ -11,6 +11,7 @@
 #include "dicelab/setting_text.h"
 #include "dicelab/text_columns.h"
 #include "dicelab/translation.h"
+#include "dicelab/valid_trials_note.h"
 #include "exact/law_tail.h"
 
 namespace dicelab {
@@ -105,7 +106,7 @@ std::string fullTable(const exact::ExactLaw& law) {
   std::string text = header + "P(result >= r)\n";
   const std::vector<double> tail = exact::atLeastProbabilities(law);
   for (std::size_t k = 0; k < law.probability.size(); ++k) {
-    std::string row = std::to_string(law.firstResult + static_cast<std::int64_t>(k));
+    std::string row = formatGrouped(law.firstResult + static_cast<std::int64_t>(k));
     row.resize(10, ' ');
     row += number(law.probability[k]);
     row.resize(30, ' ');
@@ -171,6 +172,12 @@ std::string formatExactText(const ExactRecord& record) {
     addReportLine(&text, tr("rho"), rhoText(law.rho, law.critical));
     return text;
   }
+  if (law.failMethod != exact::FailMethod::kNotComputed && failIsNotable(law.pFail)) {
+    addReportLine(&text, tr("note"),
+                  law.failMethod == exact::FailMethod::kExact
+                      ? exactFailNote(law.pFail, law.pFail)
+                      : exactFailNote(law.pFailLow, law.pFailHigh));
+  }
   const std::string missing = missingMoments(law.momentsComputed, law.mean);
   addReportLine(&text, tr("mean"), missing.empty() ? number(law.mean) : missing);
   addReportLine(&text, tr("sd"), missing.empty() ? number(law.sd) : missing);
@@ -179,13 +186,14 @@ std::string formatExactText(const ExactRecord& record) {
     if (i == 5) percentiles += "\n" + std::string(kReportLabelWidth, ' ');
     if (i % 5 != 0) percentiles += "   ";
     percentiles += std::to_string(exact::kPercentileLevels[i]) + "%: " +
-                   (law.percentiles[i] ? std::to_string(*law.percentiles[i]) : std::string(">R"));
+                   (law.percentiles[i] ? formatGrouped(*law.percentiles[i]) : std::string(">R"));
   }
   addReportLine(&text, tr("percentiles"), percentiles);
   addReportLine(&text, tr("rho"), rhoText(law.rho, law.critical));
   addChanceLines(&text, record.chances);
   addReportLine(&text, tr("results"),
-          trFormat("{} to {} (R)", law.firstResult, law.lastResult()));
+          trFormat("{} to {} (R)", formatGrouped(law.firstResult),
+                   formatGrouped(law.lastResult())));
   addReportLine(&text, tr("beyond R"),
           trFormat("{} (asked: at most {})", number(law.droppedTail),
                    formatShortest(record.tailEps)));

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "dicelab/dicelab_main.h"
+#include "dicelab/number_format.h"
 #include "dicelab/progress_line.h"
 #include "dicelab/translation.h"
 
@@ -35,6 +36,7 @@ void reportOutOfMemory(bool errTerminal) {
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   dicelab::setUpTranslation();
+  dicelab::setUpGrouping();
   dicelab::ProgramStreams streams{std::cout, std::cerr,
                                   dicelab::terminalWidth(2)};
   try {

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
 
 namespace dicelab {
 
@@ -79,14 +83,70 @@ std::string formatPercentage(double probability) {
   return text + "%";
 }
 
-std::string formatGrouped(std::uint64_t value) {
-  std::string digits = std::to_string(value);
-  std::string text;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-    text += digits[i];
+namespace {
+
+bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
+
+// A locale's numbers with another grouping: fmt's {:L} reads these two.
+class GroupingFacet : public std::numpunct<char> {
+ public:
+  explicit GroupingFacet(DigitGrouping grouping) : grouping_(std::move(grouping)) {}
+
+ protected:
+  char do_thousands_sep() const override { return grouping_.separator; }
+  std::string do_grouping() const override { return grouping_.sizes; }
+
+ private:
+  DigitGrouping grouping_;
+};
+
+std::locale localeOf(const DigitGrouping& grouping) {
+  return std::locale(std::locale::classic(), new GroupingFacet(grouping));
+}
+
+// Set before any thread by useGrouping; read only afterwards.
+std::locale& readingLocale() {
+  static std::locale locale = localeOf(DigitGrouping{});
+  return locale;
+}
+
+}  // namespace
+
+DigitGrouping groupingOf(const std::locale& locale) {
+  const auto& numbers = std::use_facet<std::numpunct<char>>(locale);
+  DigitGrouping grouping{numbers.thousands_sep(), numbers.grouping()};
+  const unsigned char separator = static_cast<unsigned char>(grouping.separator);
+  if (separator == '.' || separator < 0x20 || separator > 0x7e) grouping.separator = ' ';
+  return grouping;
+}
+
+DigitGrouping groupingFromEnvironment(const char* lcAll, const char* lcNumeric,
+                                      const char* lang) {
+  const char* name = isSet(lcAll) ? lcAll : isSet(lcNumeric) ? lcNumeric : isSet(lang) ? lang : "C";
+  const std::string_view view = name;
+  // The C locale groups nothing, but it is what a machine without a
+  // configured locale gives (a container, a cron job, ssh), and its reader
+  // still reads English, whose convention is "," in threes: a text report is
+  // for a person wherever it runs. Programs read JSON and CSV.
+  if (view == "C" || view == "POSIX" || view.substr(0, 2) == "C.") return DigitGrouping{};
+  try {
+    return groupingOf(std::locale(std::locale::classic(), name, std::locale::numeric));
+  } catch (const std::runtime_error&) {
+    // Not generated on this system (ja_JP.UTF-8 often is not): its grouping
+    // cannot be read, and dicelab's languages both group with "," in threes.
+    return DigitGrouping{};
   }
-  return text;
+}
+
+void useGrouping(const DigitGrouping& grouping) { readingLocale() = localeOf(grouping); }
+
+void setUpGrouping() {
+  useGrouping(groupingFromEnvironment(std::getenv("LC_ALL"), std::getenv("LC_NUMERIC"),
+                                      std::getenv("LANG")));
+}
+
+std::string formatGrouped(std::uint64_t value) {
+  return fmt::format(readingLocale(), "{:L}", value);
 }
 
 std::string formatGrouped(std::int64_t value) {

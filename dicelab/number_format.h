@@ -1,5 +1,6 @@
-// Numbers in dicelab's reports, the same in every locale: a point before the
-// decimals, no grouping. A rounded form is the decimal nearest the double's
+// Numbers in dicelab's reports: a point before the decimals in every locale;
+// whole numbers in text for a person grouped as the user's locale groups
+// them (formatGrouped), in machine formats never. A rounded form is the decimal nearest the double's
 // exact value (fmt without its locale flag); a fixed number of decimals is
 // fmt::format("{:.2f}", value) where a report needs one.
 #ifndef DICELAB_NUMBER_FORMAT_H_
@@ -7,6 +8,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <locale>
 #include <string>
 
 namespace dicelab {
@@ -33,9 +35,41 @@ EstimateText formatEstimate(double value, double standardError);
 // where it lies instead: "< 0.001%", "> 99.999%".
 std::string formatPercentage(double probability);
 
-// A whole number for a person's reading, its digits in groups of three:
-// "950", "10,000,000". English and Japanese, dicelab's languages, both group
-// so; JSON and CSV never take this form.
+// How whole numbers are grouped for a person: the separator and the sizes of
+// the groups from the right, as std::numpunct::grouping() gives them ("\3":
+// threes; "\3\2": a three, then twos; "": no grouping).
+struct DigitGrouping {
+  char separator = ',';
+  std::string sizes = "\3";
+  bool operator==(const DigitGrouping&) const = default;
+};
+
+// The grouping of `locale`'s numbers as dicelab can show it beside its own
+// decimals, which keep a point in every locale: a separator that is that
+// point (de_DE: "10.000.000" would read as ten thousand with decimals), or
+// one that does not fit in one printable ASCII byte (a library that cuts a
+// multibyte separator to its first byte), becomes a space, the separator
+// that reads the same in every language.
+DigitGrouping groupingOf(const std::locale& locale);
+
+// The grouping of the locale the environment names for numbers: the first
+// non-empty of LC_ALL, LC_NUMERIC and LANG (each argument that variable's
+// value, null when unset). The C and POSIX locales (also "C.<codeset>", and
+// no variable set), and a locale this system lacks, group with "," in threes.
+DigitGrouping groupingFromEnvironment(const char* lcAll, const char* lcNumeric,
+                                      const char* lang);
+
+// formatGrouped() groups as `grouping` says from now on; until the first
+// call, with "," in threes. Call before any thread.
+void useGrouping(const DigitGrouping& grouping);
+
+// useGrouping() of groupingFromEnvironment() for this process's environment.
+void setUpGrouping();
+
+// A whole number for a person's reading, its digits grouped as the last
+// useGrouping() says: "950", "10,000,000". Text reports only: JSON, CSV,
+// the state format, setting names, seeds and numbers to be typed back
+// (options, commands to repeat a run) never take this form.
 std::string formatGrouped(std::uint64_t value);
 std::string formatGrouped(std::int64_t value);
 // Any other whole type, by its sign.

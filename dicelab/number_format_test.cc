@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <locale>
+#include <string>
+#include <utility>
+
 namespace dicelab {
 namespace {
 
@@ -59,6 +65,75 @@ TEST(NumberFormatTest, GroupedWholeNumbers) {
   EXPECT_EQ(formatGrouped(10000000), "10,000,000");
   EXPECT_EQ(formatGrouped(123456789), "123,456,789");
   EXPECT_EQ(formatGrouped(18446744073709551615u), "18,446,744,073,709,551,615");
+  EXPECT_EQ(formatGrouped(-1234), "-1,234");
+  EXPECT_EQ(formatGrouped(std::numeric_limits<std::int64_t>::min()),
+            "-9,223,372,036,854,775,808");
+}
+
+// A locale whose numbers group as a row says.
+class Numbers : public std::numpunct<char> {
+ public:
+  Numbers(char separator, std::string sizes)
+      : separator_(separator), sizes_(std::move(sizes)) {}
+
+ protected:
+  char do_thousands_sep() const override { return separator_; }
+  std::string do_grouping() const override { return sizes_; }
+
+ private:
+  char separator_;
+  std::string sizes_;
+};
+
+TEST(NumberFormatTest, GroupingFollowsTheLocaleBesideOurDecimalPoint) {
+  struct Row {
+    char separator;
+    const char* sizes;
+    DigitGrouping grouping;  // as dicelab shows it
+    const char* tenMillion;
+  };
+  const Row rows[] = {
+      {',', "\3", {',', "\3"}, "10,000,000"},
+      {',', "\3\2", {',', "\3\2"}, "1,00,00,000"},  // en_IN
+      {'\'', "\3", {'\'', "\3"}, "10'000'000"},
+      {' ', "\3", {' ', "\3"}, "10 000 000"},
+      // Would read as a decimal beside our points: "10.000" is ten.
+      {'.', "\3", {' ', "\3"}, "10 000 000"},
+      // The first byte of a multibyte separator (U+202F).
+      {'\xe2', "\3", {' ', "\3"}, "10 000 000"},
+      {'\0', "\3", {' ', "\3"}, "10 000 000"},
+      {',', "", {',', ""}, "10000000"},
+  };
+  for (const Row& row : rows) {
+    const std::locale locale(std::locale::classic(),
+                             new Numbers(row.separator, row.sizes));
+    const DigitGrouping grouping = groupingOf(locale);
+    EXPECT_EQ(grouping, row.grouping) << row.tenMillion;
+    useGrouping(grouping);
+    EXPECT_EQ(formatGrouped(10000000), row.tenMillion);
+  }
+  useGrouping(DigitGrouping{});
+}
+
+TEST(NumberFormatTest, GroupingOfTheEnvironmentFallsBackOnThreesWithCommas) {
+  struct Row {
+    const char* lcAll;
+    const char* lcNumeric;
+    const char* lang;
+  };
+  // None of these has a grouping of its own to read; the machine may have
+  // no locale generated but C.
+  const Row rows[] = {
+      {nullptr, nullptr, nullptr}, {"", "", ""},
+      {"C", nullptr, nullptr},     {nullptr, "POSIX", nullptr},
+      {nullptr, nullptr, "C.UTF-8"}, {nullptr, nullptr, "xx_NOWHERE.UTF-8"},
+      {"C", "xx_NOWHERE.UTF-8", nullptr},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(groupingFromEnvironment(row.lcAll, row.lcNumeric, row.lang),
+              DigitGrouping{})
+        << (row.lcAll ? row.lcAll : "-") << " " << (row.lang ? row.lang : "-");
+  }
 }
 
 TEST(NumberFormatTest, CompactCounts) {

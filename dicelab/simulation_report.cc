@@ -10,6 +10,7 @@
 #include "dicelab/report_line.h"
 #include "dicelab/setting_text.h"
 #include "dicelab/translation.h"
+#include "dicelab/valid_trials_note.h"
 
 namespace dicelab {
 
@@ -33,7 +34,7 @@ std::string percentileLines(const study::SampleSummary& summary) {
     if (i == 5) text += "\n" + std::string(kReportLabelWidth, ' ');
     if (i % 5 != 0) text += "   ";
     text += std::to_string(study::kPercentileLevels[i]) +
-            "%: " + std::to_string(summary.percentiles[i]);
+            "%: " + formatGrouped(summary.percentiles[i]);
   }
   return text;
 }
@@ -48,19 +49,22 @@ std::string formatTextReport(const study::SimulationRecord& record,
   if (record.interrupted) {
     addReportLine(&text, tr("interrupted"),
             trFormat("after {} of {} trials; the figures cover those",
-                     summary.trials, record.requestedTrials));
+                     formatGrouped(summary.trials), formatGrouped(record.requestedTrials)));
   }
   addReportLine(&text, tr("setting"), describeSetting(record.settings, idle));
   addReportLine(&text, tr("law"), describeLaw(record));
-  addReportLine(&text, tr("trials"), std::to_string(summary.trials));
-  addReportLine(&text, tr("valid"), std::to_string(summary.valid));
-  addReportLine(&text, tr("capacity errors"), std::to_string(summary.failed));
+  addReportLine(&text, tr("trials"), formatGrouped(summary.trials));
+  addReportLine(&text, tr("valid"), formatGrouped(summary.valid));
+  addReportLine(&text, tr("capacity errors"), formatGrouped(summary.failed));
   if (summary.failRate) {
     addReportLine(&text, tr("P(fail)"),
             summary.failed == 0
                 ? trFormat("0 (below {} with 95% confidence)",
                            formatSignificant(3.0 / summary.trials, 2))
                 : plusMinus(*summary.failRate, *summary.failRateStderr));
+    if (summary.mean && failIsNotable(*summary.failRate)) {
+      addReportLine(&text, tr("note"), sampledFailNote(summary.failed, summary.trials));
+    }
   }
   if (!summary.mean) {
     addReportLine(&text, tr("mean"), tr("none (no valid trial)"));
@@ -76,11 +80,12 @@ std::string formatTextReport(const study::SimulationRecord& record,
     addReportLine(&text, tr("sd"), formatSignificant(*summary.standardDeviation, 4));
   }
   if (summary.minimum) {
-    addReportLine(&text, tr("min"), std::to_string(*summary.minimum));
-    addReportLine(&text, tr("max"), std::to_string(*summary.maximum));
+    addReportLine(&text, tr("min"), formatGrouped(*summary.minimum));
+    addReportLine(&text, tr("max"), formatGrouped(*summary.maximum));
     addReportLine(&text, tr("percentiles"), percentileLines(summary));
   }
   if (chances) addChanceLines(&text, *chances);
+  // Never grouped: a seed is typed back to repeat the run.
   addReportLine(&text, tr("seed"), std::to_string(record.seed));
   std::string seconds = fmt::format("{:.3f}", record.elapsedSeconds);
   std::string elapsed =

@@ -32,6 +32,8 @@ TEST(SimulationReportTest, TextForAPerson) {
             "valid            10\n"
             "capacity errors  2\n"
             "P(fail)          0.17 ± 0.11 (standard error)\n"
+            "note             Mean, sd and percentiles are of valid trials only: "
+            "2 of 12 trials (16.67%) failed.\n"
             "mean             3.00 ± 0.33 (standard error)\n"
             "95% interval     2.35 to 3.65\n"
             "sd               1.054\n"
@@ -74,6 +76,39 @@ TEST(SimulationReportTest, JsonAndCsvForPrograms) {
             "2,2,0.2,0.9\n"
             "3,3,0.3,0.7\n"
             "4,4,0.4,0.4\n");
+}
+
+// Above 1% of failed trials the figures of valid trials say so, with the
+// count; at 1% or below, or with no valid trial to describe, nothing.
+TEST(SimulationReportTest, ValidTrialsNoteAboveOnePercentFailed) {
+  struct Row {
+    std::uint64_t failed, valid;
+    const char* note;  // null: none
+  };
+  const Row rows[] = {
+      {101, 9899, "101 of 10,000 trials (1.010%) failed."},
+      {100, 9900, nullptr},
+      {0, 3000, nullptr},
+      {3, 0, nullptr},
+  };
+  for (const Row& row : rows) {
+    study::SimulationRecord record = smallRecord();
+    record.interrupted = false;
+    record.validResults.clear();
+    if (row.valid > 0) record.validResults.add(8, row.valid);
+    record.summary =
+        study::summarizeSample(record.validResults, row.failed, row.failed + row.valid);
+    const std::string text = formatTextReport(record);
+    const std::size_t note = text.find("\nnote             Mean, sd and percentiles are "
+                                       "of valid trials only: ");
+    if (row.note == nullptr) {
+      EXPECT_EQ(note, std::string::npos) << row.failed << "\n" << text;
+    } else {
+      EXPECT_NE(text.find(std::string("only: ") + row.note + "\n"), std::string::npos)
+          << text;
+      EXPECT_NE(note, std::string::npos) << text;
+    }
+  }
 }
 
 TEST(SimulationReportTest, NoValidTrialAndNoFailure) {

@@ -140,7 +140,7 @@ TEST(SweepCommandTest, TextTableAndADrawnSeedForCsv) {
                           "-1..0", "--seed", "5", "--trials", "1e3"});
   EXPECT_EQ(text.out,
             "d6, 0..1 dice, -1..0 extra dice, correction rule off, fair dice\n"
-            "simulated rows: 1000 trials each, seed 5\n"
+            "simulated rows: 1,000 trials each, seed 5\n"
             "faces  dice  extra  rule  law   method      mean      sd  median  p_fail  rho  note\n"
             "    6     0     -1     0  fair  exact          0       0       0       0    0\n"
             "    6     0      0     0  fair  exact          0       0       0       0    0\n"
@@ -149,7 +149,7 @@ TEST(SweepCommandTest, TextTableAndADrawnSeedForCsv) {
   // Simulated rows: no failure seen (12d6, 2 extra dice), and most trials
   // failing (4d6, 3 extra dice, past critical).
   const std::string kHeading =
-      "simulated rows: 1000 trials each, seed 5\n"
+      "simulated rows: 1,000 trials each, seed 5\n"
       "± one standard error; < the exact 95% upper bound on P(fail) where no "
       "trial failed\n";
   struct Row {
@@ -167,7 +167,9 @@ TEST(SweepCommandTest, TextTableAndADrawnSeedForCsv) {
        "faces  dice  extra  rule  law   method            mean      sd  "
        "median         p_fail     rho  note\n"
        "    6     4      3     0  fair  simulation  36.7 ± 2.6  53.219      "
-       "15  0.582 ± 0.016  1.2659  most trials fail\n"},
+       "15  0.582 ± 0.016  1.2659  * most trials fail\n"
+       "* mean, sd and median are of valid trials only: more than 1% of the "
+       "trials fail\n"},
   };
   for (const Row& row : rows) {
     CommandOutcome simulated =
@@ -192,7 +194,7 @@ TEST(SweepCommandTest, RuleBothWithChancesAsText) {
   ASSERT_EQ(run.status, ExitStatus::kDone) << run.err;
   EXPECT_EQ(run.out,
             "d6, 4..4 dice, 0..1 extra dice, correction rule off and on, fair dice\n"
-            "simulated rows: 100000 trials each, seed 1\n"
+            "simulated rows: 100,000 trials each, seed 1\n"
             "faces  dice  extra  rule  law   method           mean      sd  median    "
             "p_fail      rho    >=40    <=20  20..30  note\n"
             "    6     4      0     0  fair  exact        21.26512  7.4661      20         "

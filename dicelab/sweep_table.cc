@@ -8,6 +8,7 @@
 #include "dicelab/number_format.h"
 #include "dicelab/text_columns.h"
 #include "dicelab/translation.h"
+#include "dicelab/valid_trials_note.h"
 
 namespace dicelab {
 
@@ -42,7 +43,9 @@ std::vector<std::string> rowCells(const study::SweepRow& row, study::FaceLaw law
           study::sweepMethodName(row.method),
           figure(row.mean, 7),
           figure(row.sd, 5),
-          row.median ? std::to_string(*row.median) : std::string(),
+          !row.median ? std::string()
+          : person    ? formatGrouped(*row.median)
+                      : std::to_string(*row.median),
           figure(row.pFail, 3),
           figure(row.rho, 5),
           figure(row.meanStderr, 2),
@@ -200,7 +203,9 @@ std::vector<std::string> textCells(const study::SweepRow& row,
     cells.push_back(k < row.chances.size() ? chanceCellText(row.chances[k])
                                            : "");
   }
-  std::string note = row.mostFail ? tr("most trials fail") : "";
+  // The mark sends the reader to the note under the table.
+  std::string note = failIsNotable(row.pFail) ? "*" : "";
+  if (row.mostFail) note += " " + std::string(tr("most trials fail"));
   if (IdleRule idle = idleRuleOf(row); idle != IdleRule::kNone) {
     note += (note.empty() ? "" : "; ") +
             trFormat("correction rule not applied: {}", idleRuleText(idle));
@@ -236,12 +241,12 @@ std::string headingText(const study::SweepRequest& request) {
 std::string formatText(const study::SweepTable& table) {
   const study::SweepRequest& request = table.request;
   std::string text = headingText(request) + "\n";
-  text += trFormat("simulated rows: {} trials each, seed {}", request.trials,
-                   request.seed) +
+  text += trFormat("simulated rows: {} trials each, seed {}",
+                   formatGrouped(request.trials), request.seed) +
           "\n";
   if (table.interrupted) {
     text += trFormat("interrupted: the table covers the first {} settings",
-                     table.rows.size()) +
+                     formatGrouped(table.rows.size())) +
             "\n";
   }
   bool simulated = std::any_of(
@@ -276,6 +281,13 @@ std::string formatText(const study::SweepTable& table) {
     }
     line.erase(line.find_last_not_of(' ') + 1);
     text += line + "\n";
+  }
+  if (std::any_of(table.rows.begin(), table.rows.end(),
+                  [](const study::SweepRow& row) { return failIsNotable(row.pFail); })) {
+    text += trFormat("* mean, sd and median are of valid trials only: more than {} "
+                     "of the trials fail",
+                     formatShortest(kNotableFail * 100) + "%") +
+            "\n";
   }
   return text;
 }

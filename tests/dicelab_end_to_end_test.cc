@@ -638,7 +638,9 @@ TEST(DicelabEndToEndTest, SharesPlayedByGnuParallelMergeIntoTheWholeRun) {
                          "--format", format});
     ASSERT_EQ(merged.exitStatus, 0) << dir.read("stderr.txt");
     EXPECT_EQ(timeless(merged.output), timeless(single.output)) << format;
-    EXPECT_NE(merged.output.find("60000"), std::string::npos);
+    // The trials, grouped for a person in the text.
+    EXPECT_NE(merged.output.find(format == std::string("text") ? "60,000" : "60000"),
+              std::string::npos);
   }
 }
 

@@ -185,6 +185,16 @@ TEST(DicelabLanguageTest, ReadableReportsSpeakJapanese) {
        {" r       P(r)    P(出目合計 >= r)",
         "36 から 144 (R) までは P(出目合計 >= r) が 0.1% 未満です。これらの行は "
         "--table full で表示されます"}},
+      {{"exact", "2d6e3"},
+       {"注記             平均、標準偏差、パーセンタイルは有効な試行だけのものです: "
+        "P(超過) は 13.02% です。"}},
+      {{"simulate", "2d6e3", "--seed", "3", "--trials", "2000", "--threads", "1"},
+       {"試行回数         2,000"}},
+      {{"sweep", "--faces", "6", "--dice", "2", "--extra", "3", "--trials", "1e5",
+        "--seed", "1"},
+       {"シミュレーションの行: 各 100,000 回、シード 1",
+        "* 平均、標準偏差、中央値は有効な試行だけのものです: 試行の 1% "
+        "を超える割合がダイス数超過で終わります"}},
   };
   for (const Row& row : rows) {
     Outcome run = runDicelab({"LANG=ja_JP.UTF-8"}, row.arguments);
@@ -226,27 +236,32 @@ TEST(DicelabLanguageTest, CheckAndSweepSpeakJapanese) {
     std::vector<std::string> arguments;
     int status;
     std::vector<std::string> labels;  // in Japanese, line by line
-    std::string lastLineStart;
+    std::string lastLineStart;  // of the last line before the footnote
+    std::string footnote;       // the last line, when not empty
   };
   const Row rows[] = {
       {{"check", "agrees"},
        0,
        {"フォルダ", "設定", "出目の法則", "有効な試行", "平均", "カイ二乗",
         "ダイス数超過", "判定"},
-       "判定             実行結果は厳密な分布と一致します (p >= 0.001、|z| < 4)"},
+       "判定             実行結果は厳密な分布と一致します (p >= 0.001、|z| < 4)",
+       ""},
       {{"check", "differs"},
        1,
        {"フォルダ", "設定", "出目の法則", "有効な試行", "平均", "カイ二乗",
         "ダイス数超過", "判定"},
-       "判定             実行結果は厳密な分布と一致しません: "},
+       "判定             実行結果は厳密な分布と一致しません: ",
+       ""},
       {{"sweep", "--faces", "6", "--dice", "1..2", "--extra", "0..3",
         "--seed", "3", "--trials", "1000", "--rule"},
        0,
        {"d6、ダイス 1..2 個、追加ダイス 0..3 個、ダイス修正ルールあり、fair の出目",
-        "シミュレーションの行: 各 1000 回、シード 3",
+        "シミュレーションの行: 各 1,000 回、シード 3",
         "± は標準誤差、< は容量エラーのなかった行での P(超過) の厳密な 95% 上限",
         "面数  ダイス  追加  修正  出目の法則  方法"},
-       "   6       2     3     1  fair        シミュレーション  "},
+       "   6       2     3     1  fair        シミュレーション  ",
+       "* 平均、標準偏差、中央値は有効な試行だけのものです: 試行の 1% を超える割合が"
+       "ダイス数超過で終わります"},
       {{"find", "--faces", "6", "--dice", "2..3", "--rule", "both", "--mean",
         "13.5", "--at-least", "4", "--chance", "0.95", "--seed", "1"},
        0,
@@ -254,17 +269,19 @@ TEST(DicelabLanguageTest, CheckAndSweepSpeakJapanese) {
         "目標: 平均が 13.5 に近い; P(結果 >= 4) が 95% 以上",
         "目標を満たす設定: 3 個 (計算した 4 個のうち 1 個を除外)", "",
         "設定  方法     平均  標準偏差  中央値  P(超過)     rho  4 以上     距離"},
-       "3d6r  厳密  "},
+       "3d6r  厳密  ",
+       ""},
       {{"sweep", "--faces", "6", "--dice", "6..7", "--rule", "both",
         "--at-least", "30", "--seed", "3"},
        0,
        {"d6、ダイス 6..7 個、追加ダイス 0..0 個、ダイス修正ルールなしとあり、fair の出目",
-        "シミュレーションの行: 各 100000 回、シード 3",
+        "シミュレーションの行: 各 100,000 回、シード 3",
         "面数  ダイス  追加  修正  出目の法則  方法      平均  標準偏差  中央値  "
         "P(超過)      rho    >=30  注記"},
        "   6       7     0     0  fair        厳密  45.41367    10.153      44        "
        "0  0.16667  97.53%  ダイス修正ルールは適用されません: ダイスが面数より多いと"
-       "最初のロールに必ず組ができる"},
+       "最初のロールに必ず組ができる",
+       ""},
   };
   for (const Row& row : rows) {
     Outcome english = runDicelabIn(dir, {}, row.arguments);
@@ -281,7 +298,11 @@ TEST(DicelabLanguageTest, CheckAndSweepSpeakJapanese) {
     if (row.arguments[0] == "check") {
       for (const std::string& line : ja) EXPECT_EQ(valueColumn(line), 17u) << line;
     }
-    EXPECT_EQ(ja.back().substr(0, row.lastLineStart.size()), row.lastLineStart);
+    std::size_t last = ja.size() - 1;
+    if (!row.footnote.empty()) {
+      EXPECT_EQ(ja[last--], row.footnote);
+    }
+    EXPECT_EQ(ja[last].substr(0, row.lastLineStart.size()), row.lastLineStart);
   }
   // The verdict a program reads stays English.
   const std::vector<std::string> json = {"check", "differs", "--format", "json"};
@@ -450,6 +471,58 @@ TEST(DicelabLanguageTest, RunFolderMessagesAreTranslated) {
     ProcessResult result = runProgram(DICELAB_PATH, options);
     EXPECT_EQ(result.exitStatus, row.status) << row.arguments[0];
     EXPECT_EQ(dir.read("stderr.txt"), row.err);
+  }
+}
+
+// Whole numbers in text reports grouped as the locale of numbers groups
+// them, with the locales compiled for the test (LOCPATH), as the machine
+// may have none generated; never a seed, nor JSON or CSV.
+TEST(DicelabLanguageTest, TextReportsGroupWholeNumbersAsTheLocaleDoes) {
+  const std::string locales = std::string("LOCPATH=") + DICELAB_TEST_LOCALES;
+  // Read by the sanitizers' build only.
+  const std::string leak = std::string("LSAN_OPTIONS=suppressions=") + DICELAB_LOCPATH_LEAK;
+  struct Row {
+    Environment environment;
+    const char* trials;  // 200000 as the text report writes it
+  };
+  const Row rows[] = {
+      {{}, "200,000"},
+      {{"LC_ALL=C"}, "200,000"},
+      {{"LANG=C.UTF-8"}, "200,000"},
+      {{"LANG=en_US.UTF-8"}, "200,000"},
+      {{"LANG=ja_JP.UTF-8"}, "200,000"},
+      {{"LANG=en_US.UTF-8", "LC_NUMERIC=en_IN.UTF-8"}, "2,00,000"},
+      {{"LC_NUMERIC=en_IN.UTF-8", "LC_ALL=C"}, "200,000"},
+      {{"LC_MESSAGES=en_IN.UTF-8", "LANG=en_US.UTF-8"}, "200,000"},
+      // Its groups are separated by a point, which our decimals keep.
+      {{"LC_ALL=de_DE.UTF-8"}, "200 000"},
+      {{"LANG=xx_NOWHERE.UTF-8"}, "200,000"},
+  };
+  const std::vector<std::string> text = {"simulate", "1d6", "--seed", "1234567",
+                                         "--trials", "200000", "--threads", "1"};
+  std::vector<std::string> json = text, csv = text;
+  json.insert(json.end(), {"--format", "json"});
+  csv.insert(csv.end(), {"--format", "csv"});
+  const Outcome plainJson = runDicelab({}, json);
+  const Outcome plainCsv = runDicelab({}, csv);
+  ASSERT_NE(plainCsv.out.find(",33"), std::string::npos);  // counts of 1d6
+  for (Row row : rows) {
+    row.environment.insert(row.environment.end(), {locales, leak});
+    const std::string name = row.environment[0];
+    Outcome run = runDicelab(row.environment, text);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> report = lines(run.out);
+    ASSERT_GE(report.size(), 4u) << run.out;
+    EXPECT_EQ(report[2].substr(report[2].size() - std::string(row.trials).size()),
+              row.trials)
+        << name << ": " << report[2];
+    // The seed, to be typed back.
+    EXPECT_NE(run.out.find(" 1234567\n"), std::string::npos) << name;
+    EXPECT_EQ(run.out.find("1,234,567"), std::string::npos) << name;
+    EXPECT_EQ(withoutTimes(runDicelab(row.environment, json).out),
+              withoutTimes(plainJson.out))
+        << name;
+    EXPECT_EQ(runDicelab(row.environment, csv).out, plainCsv.out) << name;
   }
 }
 
