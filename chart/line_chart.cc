@@ -67,14 +67,19 @@ void shownRange(const LineSeries& series, bool atLeast, double cut, double* low,
   *high = std::max(*high, points[last].x);
 }
 
-}  // namespace
+// The results shown across the plot, and the plot's place beside the legend.
+struct Across {
+  double xLow = 0;  // the results shown
+  double xHigh = 0;
+  Ticks xTicks;
+  double xMin = 0;  // the range drawn
+  double xMax = 0;
+  double legendWidth = 0;
+  Rect plot;
+};
 
-LineStyle lineStyle(std::size_t index) {
-  return {kColours[index % std::size(kColours)], kDashes[index % std::size(kDashes)]};
-}
-
-std::string renderLineSvg(const LineChart& chart, bool atLeast,
-                          const ChartOptions& options) {
+Across layOutAcross(const LineChart& chart, bool atLeast, const ChartOptions& options) {
+  Across across;
   double xLow = std::numeric_limits<double>::infinity();
   double xHigh = -xLow;
   if (options.xRange) {
@@ -92,6 +97,39 @@ std::string renderLineSvg(const LineChart& chart, bool atLeast,
       xHigh = std::max(xHigh, *options.mark);
     }
   }
+  across.xLow = xLow;
+  across.xHigh = xHigh;
+  across.xTicks = niceTicks(xLow, xHigh, 8, 1);
+  // A chosen range is drawn exactly, the steps of its ends whole.
+  across.xMin = options.xRange ? xLow - 0.5 : std::min(xLow, across.xTicks.values.front());
+  across.xMax = options.xRange ? xHigh + 0.5 : std::max(xHigh, across.xTicks.values.back());
+  // The legend stands to the right of the plot, one line per series.
+  double legendWidth = 0;
+  for (const LineSeries& series : chart.series) {
+    legendWidth = std::max(legendWidth, characterCount(series.label) * kCharacterWidth * 12);
+  }
+  across.legendWidth = std::min(legendWidth + 50, 260.0);
+  across.plot = Rect{70, 50, kChartWidth - 20 - across.legendWidth - 10, kChartHeight - 60};
+  return across;
+}
+
+}  // namespace
+
+LineChartFrame lineChartFrame(const LineChart& chart, bool atLeast,
+                              const ChartOptions& options) {
+  const Across across = layOutAcross(chart, atLeast, options);
+  return {across.xMin, across.xMax, across.plot.left, across.plot.right};
+}
+
+LineStyle lineStyle(std::size_t index) {
+  return {kColours[index % std::size(kColours)], kDashes[index % std::size(kDashes)]};
+}
+
+std::string renderLineSvg(const LineChart& chart, bool atLeast,
+                          const ChartOptions& options) {
+  const Across across = layOutAcross(chart, atLeast, options);
+  const double xLow = across.xLow;
+  const double xHigh = across.xHigh;
   double yHigh = 0;
   double yLowest = 0;  // the lowest above 0
   for (const LineSeries& series : chart.series) {
@@ -101,22 +139,16 @@ std::string renderLineSvg(const LineChart& chart, bool atLeast,
       if (point.y > 0 && (yLowest == 0 || point.y < yLowest)) yLowest = point.y;
     }
   }
-  const Ticks xTicks = niceTicks(xLow, xHigh, 8, 1);
+  const Ticks& xTicks = across.xTicks;
   const Axis yAxis = options.logScale ? logarithmicAxis(yLowest, yHigh)
                                       : Axis{0, 0, niceTicks(0, yHigh * 1.05, 6)};
   const Ticks& yTicks = yAxis.ticks;
-  // A chosen range is drawn exactly, the steps of its ends whole.
-  const double xMin = options.xRange ? xLow - 0.5 : std::min(xLow, xTicks.values.front());
-  const double xMax = options.xRange ? xHigh + 0.5 : std::max(xHigh, xTicks.values.back());
+  const double xMin = across.xMin;
+  const double xMax = across.xMax;
   const double yMin = yAxis.logarithmic ? yAxis.min : 0;
   const double yMax = yAxis.logarithmic ? yAxis.max : std::max(yHigh, yTicks.values.back());
-  // The legend stands to the right of the plot, one line per series.
-  double legendWidth = 0;
-  for (const LineSeries& series : chart.series) {
-    legendWidth = std::max(legendWidth, characterCount(series.label) * kCharacterWidth * 12);
-  }
-  legendWidth = std::min(legendWidth + 50, 260.0);
-  const Rect plot{70, 50, kChartWidth - 20 - legendWidth - 10, kChartHeight - 60};
+  const double legendWidth = across.legendWidth;
+  const Rect plot = across.plot;
   auto xPixel = [&](double x) {
     return plot.left + (x - xMin) / (xMax - xMin) * (plot.right - plot.left);
   };

@@ -46,6 +46,18 @@ LineStyle lineStyle(std::size_t index);
 std::string renderLineSvg(const LineChart& chart, bool atLeast,
                           const ChartOptions& options = {});
 
+// Where renderLineSvg puts the results across the picture, in its units: a
+// result x lies at plotLeft + (x - xMin) / (xMax - xMin) * (plotRight -
+// plotLeft), so that a page can tell which result a pointer is over.
+struct LineChartFrame {
+  double xMin = 0;
+  double xMax = 1;
+  double plotLeft = 0;
+  double plotRight = 1;
+};
+LineChartFrame lineChartFrame(const LineChart& chart, bool atLeast,
+                              const ChartOptions& options = {});
+
 }  // namespace chart
 
 #endif  // CHART_LINE_CHART_H_

@@ -136,6 +136,24 @@ std::string footLines(const ComparisonReport& report) {
 
 }  // namespace
 
+std::vector<std::vector<std::string>> comparisonTable(const ComparisonReport& report) {
+  std::vector<std::vector<std::string>> table = {headings(report)};
+  for (std::size_t i = 0; i < report.comparison->rows.size(); ++i) {
+    table.push_back(rowCells(report, i));
+  }
+  return table;
+}
+
+std::vector<std::string> comparisonNotes(const ComparisonReport& report) {
+  std::vector<std::string> notes;
+  const std::string text = headingLines(report) + footLines(report);
+  for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = text.find('\n', start);
+    notes.push_back(text.substr(start, end - start));
+  }
+  return notes;
+}
+
 std::string formatComparisonText(const ComparisonReport& report) {
   std::vector<std::vector<std::string>> lines = {headings(report)};
   for (std::size_t i = 0; i < report.comparison->rows.size(); ++i) {

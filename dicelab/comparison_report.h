@@ -52,6 +52,13 @@ struct ComparisonReport {
 // of valid trials only and how many trials fail.
 std::string formatComparisonText(const ComparisonReport& report);
 
+// The cells of the text's table: the headings, then one row per setting.
+std::vector<std::vector<std::string>> comparisonTable(const ComparisonReport& report);
+
+// The text's lines around its table: the law, the trials and seed of the
+// simulated rows, an interruption, the notes, failing trials and idle rules.
+std::vector<std::string> comparisonNotes(const ComparisonReport& report);
+
 // "| setting | method | ... |", the same cells as the text.
 std::string formatComparisonMarkdown(const ComparisonReport& report);
 

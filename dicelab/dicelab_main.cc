@@ -17,6 +17,7 @@
 #include "dicelab/merge_command.h"
 #include "dicelab/nearest_word.h"
 #include "dicelab/plot_command.h"
+#include "dicelab/report_command.h"
 #include "dicelab/shared_options.h"
 #include "dicelab/simulate_command.h"
 #include "dicelab/sweep_command.h"
@@ -66,6 +67,11 @@ const Subcommand kSubcommands[] = {
              "P(fail), rho and the chances asked for, exactly where practical "
              "and by simulation otherwise"),
      &makeCommand<CompareCommand>},
+    {"report",
+     trLater("Write one to ten settings as one HTML page to share, offline "
+             "and alone: the comparison, the laws as a chart, each setting's "
+             "table and the command that makes it again"),
+     &makeCommand<ReportCommand>},
     {"sweep",
      trLater("Tabulate mean, sd, median, P(fail) and rho across a grid of "
              "dice and extra dice, exactly where practical and by simulation "
@@ -97,17 +103,18 @@ std::string commandName(const CLI::App& app) {
 
 }  // namespace
 
+std::string versionText() {
+  return fmt::format("dicelab {} (fair law revision {})", DICELAB_VERSION,
+                     study::kFairLawRevision);
+}
+
 ExitStatus runDicelab(int argc, const char* const* argv,
                       ProgramStreams& streams) {
   CLI::App app(
       tr("dicelab: study a matched-dice setting without a dialogue: batch "
          "simulation on every core, seeded, with error bars"),
       "dicelab");
-  // The fair law's revision decides the figures of a seed, so it goes with
-  // the version.
-  app.set_version_flag("--version",
-                       fmt::format("dicelab {} (fair law revision {})",
-                                   DICELAB_VERSION, study::kFairLawRevision),
+  app.set_version_flag("--version", versionText(),
                        tr("Display program version information and exit"));
   app.require_subcommand(1);
   app.fallthrough(false);

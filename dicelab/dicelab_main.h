@@ -2,10 +2,16 @@
 #ifndef DICELAB_DICELAB_MAIN_H_
 #define DICELAB_DICELAB_MAIN_H_
 
+#include <string>
+
 #include "dicelab/exit_status.h"
 #include "dicelab/program_streams.h"
 
 namespace dicelab {
+
+// "dicelab 1.4.0 (fair law revision 2)", as --version says it: the fair
+// law's revision decides the figures of a seed, so it goes with the version.
+std::string versionText();
 
 // Parses the arguments, runs the chosen subcommand and returns the exit
 // status. --help and --version print on `streams.out` and return kDone, or

@@ -84,6 +84,10 @@ void setUpTranslation() {
   japanese = true;
 }
 
+Language chosenLanguage() {
+  return japanese ? Language::kJapanese : Language::kEnglish;
+}
+
 const char* tr(const char* english) {
   // An empty text would fetch the catalogue's header.
   if (!japanese || *english == '\0') return english;

@@ -31,6 +31,10 @@ Language chooseLanguage(const char* lcAll, const char* lcMessages,
 // text stays English.
 void setUpTranslation();
 
+// The language the texts are in: Japanese once setUpTranslation found the
+// catalogue, else English.
+Language chosenLanguage();
+
 // The text in the chosen language; `english` itself in English or when the
 // catalogue lacks it.
 const char* tr(const char* english);
