@@ -118,7 +118,8 @@ Across layOutAcross(const LineChart& chart, bool atLeast, const ChartOptions& op
 LineChartFrame lineChartFrame(const LineChart& chart, bool atLeast,
                               const ChartOptions& options) {
   const Across across = layOutAcross(chart, atLeast, options);
-  return {across.xMin, across.xMax, across.plot.left, across.plot.right};
+  return {across.xMin,      across.xMax,     across.plot.left,
+          across.plot.right, across.plot.top, across.plot.bottom};
 }
 
 LineStyle lineStyle(std::size_t index) {

@@ -48,12 +48,15 @@ std::string renderLineSvg(const LineChart& chart, bool atLeast,
 
 // Where renderLineSvg puts the results across the picture, in its units: a
 // result x lies at plotLeft + (x - xMin) / (xMax - xMin) * (plotRight -
-// plotLeft), so that a page can tell which result a pointer is over.
+// plotLeft), so that a page can tell which result a pointer is over; the
+// plot spans plotTop to plotBottom down the picture.
 struct LineChartFrame {
   double xMin = 0;
   double xMax = 1;
   double plotLeft = 0;
   double plotRight = 1;
+  double plotTop = 0;
+  double plotBottom = 1;
 };
 LineChartFrame lineChartFrame(const LineChart& chart, bool atLeast,
                               const ChartOptions& options = {});

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <utility>
 
 #include "chart/testing/rendered_chart.h"
@@ -64,6 +66,34 @@ TEST(LineChartTest, EachSeriesIsDrawnInItsOwnColourWithItsLegend) {
   EXPECT_LT(*first.begin(), *second.begin());
   EXPECT_GT(*first.rbegin(), *second.rbegin() - 40);
   EXPECT_GT(*first.rbegin(), *second.begin());
+}
+
+// The frame says where the picture draws each result: the step of a result
+// r runs from r - 0.5 to r + 0.5 through it, in either form of the chart.
+TEST(LineChartTest, TheFramePlacesEveryResultWhereItsStepIsDrawn) {
+  LineChart chart;
+  chart.series = {{"law", {{3, 0.2}, {4, 0.5}, {5, 0.3}}, ""},
+                  {"wider", {{1, 0.1}, {9, 0.9}}, ""}};
+  for (bool atLeast : {false, true}) {
+    if (atLeast) chart.series[0].points = {{3, 1.0}, {4, 0.8}, {5, 0.3}};
+    const std::string svg = renderLineSvg(chart, atLeast);
+    const LineChartFrame frame = lineChartFrame(chart, atLeast);
+    const std::size_t start = svg.find("<polyline points=\"") + 18;
+    std::istringstream points(svg.substr(start, svg.find('"', start) - start));
+    std::vector<double> xs;
+    for (std::string pair; points >> pair;) xs.push_back(std::stod(pair));
+    ASSERT_EQ(xs.size(), 6u);
+    auto at = [&](double result) {
+      return frame.plotLeft + (result - frame.xMin) / (frame.xMax - frame.xMin) *
+                                  (frame.plotRight - frame.plotLeft);
+    };
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_NEAR(xs[2 * k], at(3 + k - 0.5), 0.01) << atLeast << k;
+      EXPECT_NEAR(xs[2 * k + 1], at(3 + k + 0.5), 0.01) << atLeast << k;
+    }
+    EXPECT_LE(frame.xMin, 1);
+    EXPECT_GE(frame.xMax, 9);
+  }
 }
 
 }  // namespace

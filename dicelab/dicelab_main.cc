@@ -67,11 +67,6 @@ const Subcommand kSubcommands[] = {
              "P(fail), rho and the chances asked for, exactly where practical "
              "and by simulation otherwise"),
      &makeCommand<CompareCommand>},
-    {"report",
-     trLater("Write one to ten settings as one HTML page to share, offline "
-             "and alone: the comparison, the laws as a chart, each setting's "
-             "table and the command that makes it again"),
-     &makeCommand<ReportCommand>},
     {"sweep",
      trLater("Tabulate mean, sd, median, P(fail) and rho across a grid of "
              "dice and extra dice, exactly where practical and by simulation "
@@ -82,6 +77,11 @@ const Subcommand kSubcommands[] = {
              "the mean, the median, a chance or P(fail), exactly where "
              "practical and by simulation otherwise"),
      &makeCommand<FindCommand>},
+    {"report",
+     trLater("Write one to ten settings as one HTML page to share, offline "
+             "and alone: the comparison, the laws as a chart, each setting's "
+             "table and the command that makes it again"),
+     &makeCommand<ReportCommand>},
 };
 
 std::string commandList() {

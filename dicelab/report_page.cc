@@ -5,6 +5,7 @@
 #include "chart/svg_text.h"
 #include "chart/xml_text.h"
 #include "dicelab/chance_text.h"
+#include "dicelab/number_format.h"
 #include "dicelab/translation.h"
 
 namespace dicelab {
@@ -78,6 +79,21 @@ constexpr const char* kScript = R"(
     if (k >= law.p.length) return ["0%", law.beyond];
     return [law.p[k], law.atLeast[k]];
   }
+  // A thin line through the result under the pointer.
+  function guide(figure, x) {
+    var svg = figure.querySelector("svg");
+    var line = svg.querySelector("line.guide");
+    if (!line) {
+      line = document.createElementNS("http://www.w3.org/2000/svg", "line");
+      line.setAttribute("class", "guide");
+      line.setAttribute("stroke", "#808080");
+      line.setAttribute("y1", figure.getAttribute("data-plot-top"));
+      line.setAttribute("y2", figure.getAttribute("data-plot-bottom"));
+      svg.appendChild(line);
+    }
+    line.setAttribute("x1", String(x));
+    line.setAttribute("x2", String(x));
+  }
   function point(figure, event) {
     var svg = figure.querySelector("svg");
     var box = svg.getBoundingClientRect();
@@ -88,6 +104,7 @@ constexpr const char* kScript = R"(
     var low = Number(figure.getAttribute("data-x-min"));
     var high = Number(figure.getAttribute("data-x-max"));
     var result = Math.round(low + (x - left) / (right - left) * (high - low));
+    guide(figure, left + (result - low) / (high - low) * (right - left));
     shownResult.textContent = String(result);
     laws.forEach(function (law, i) {
       var values = figuresOf(law, result);
@@ -165,7 +182,9 @@ std::string chartFigure(const chart::LineChart& chart, bool atLeast,
                      chart::svgNumber(frame.xMin) + "\" data-x-max=\"" +
                      chart::svgNumber(frame.xMax) + "\" data-plot-left=\"" +
                      chart::svgNumber(frame.plotLeft) + "\" data-plot-right=\"" +
-                     chart::svgNumber(frame.plotRight) + "\"" +
+                     chart::svgNumber(frame.plotRight) + "\" data-plot-top=\"" +
+                     chart::svgNumber(frame.plotTop) + "\" data-plot-bottom=\"" +
+                     chart::svgNumber(frame.plotBottom) + "\"" +
                      (hidden ? " hidden" : "") + ">\n";
   html += inlineSvg(chart::renderLineSvg(chart, atLeast));
   html += element("figcaption", caption) + "\n</figure>\n";
@@ -219,7 +238,7 @@ std::string lawSection(const ReportPage& page) {
           element("button", "P(r)",
                   " type=\"button\" data-form=\"chance\" aria-pressed=\"true\"") +
           " " +
-          element("button", "P(result >= r)",
+          element("button", tr("P(result >= r)"),
                   " type=\"button\" data-form=\"at-least\" aria-pressed=\"false\"") +
           "</div>\n";
   html += chartFigure(page.chanceChart, false, false,
@@ -232,7 +251,7 @@ std::string lawSection(const ReportPage& page) {
           " <span id=\"pointer-result\">-</span></caption>\n<thead><tr>" +
           element("th", tr("setting"), " scope=\"col\"") +
           element("th", "P(r)", " scope=\"col\"") +
-          element("th", "P(result >= r)", " scope=\"col\"") +
+          element("th", tr("P(result >= r)"), " scope=\"col\"") +
           "</tr></thead>\n<tbody>\n";
   for (const ReportSetting& setting : page.settings) {
     html += "<tr>" + element("th", setting.name, " scope=\"row\"") +
@@ -256,7 +275,7 @@ std::string settingSection(const ReportSetting& setting, std::size_t index) {
   html += "</dl>\n<table class=\"law\">\n<thead><tr>" +
           element("th", "r", " scope=\"col\"") +
           element("th", "P(r)", " scope=\"col\"") +
-          element("th", "P(result >= r)", " scope=\"col\"") +
+          element("th", tr("P(result >= r)"), " scope=\"col\"") +
           "</tr></thead>\n<tbody>\n";
   for (const study::LawRow& row : setting.shortTable) {
     html += "<tr>" + element("td", std::to_string(row.result)) +
@@ -288,7 +307,7 @@ std::string renderReportHtml(const ReportPage& page) {
           "\n" +
           element("p", trFormat("Results whose P(result >= r) is below {} are "
                                 "left out of these tables.",
-                                pageProbability(study::kShortTableTail))) +
+                                formatShortest(study::kShortTableTail * 100) + "%")) +
           "\n<div class=\"settings\">\n";
   for (std::size_t i = 0; i < page.settings.size(); ++i) {
     html += settingSection(page.settings[i], i);

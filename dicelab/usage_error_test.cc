@@ -20,14 +20,16 @@ const UsageErrorRow kUsageErrors[] = {
     {{}, "dicelab: A subcommand is required"},
     {{"roll", "4d6"},
      "dicelab: 'roll' is not a dicelab command; the commands are: simulate, "
-     "merge, exact, plot, check, compare, sweep, find"},
+     "merge, exact, plot, check, compare, sweep, find, report"},
     // A slip of the keyboard gets the command it was likely meant to be.
     {{"simulat", "4d6"},
      "dicelab: 'simulat' is not a dicelab command; did you mean simulate? The "
-     "commands are: simulate, merge, exact, plot, check, compare, sweep, find"},
+     "commands are: simulate, merge, exact, plot, check, compare, sweep, find, "
+     "report"},
     {{"sweeep"},
      "dicelab: 'sweeep' is not a dicelab command; did you mean sweep? The "
-     "commands are: simulate, merge, exact, plot, check, compare, sweep, find"},
+     "commands are: simulate, merge, exact, plot, check, compare, sweep, find, "
+     "report"},
     // Words CLI11 would say itself, said by dicelab.
     {{"simulate"}, "dicelab simulate: setting is required"},
     {{"simulate", "4d6", "7"}, "dicelab simulate: not expected: 7"},
@@ -60,6 +62,8 @@ const UsageErrorRow kUsageErrors[] = {
      "dicelab sweep: --between runs from low to high: 3..9, not '9..3'"},
     {{"sweep", "--faces", "1", "--dice", "1"},
      "dicelab sweep: --faces must be a whole number from 2 to 100, not '1'"},
+    {{"report", "4d6"}, "dicelab report: --output is required"},
+    {{"report", "-o", "page.html"}, "dicelab report: settings is required"},
     // The program's own checks.
     {{"simulate", "4d6", "--extra", "one"},
      "dicelab simulate: --extra must be a whole number from -2147483648 to "
@@ -128,6 +132,14 @@ const UsageErrorRow kUsageErrors[] = {
     {{"sweep", "--faces", "6", "--dice", "1", "--trials", "0"},
      "dicelab sweep: --trials must be a whole number from 1 to 10^12, not "
      "'0'"},
+    {{"report", "1d6", "2d6", "3d6", "4d6", "5d6", "6d6", "7d6", "8d6", "9d6",
+      "10d6", "11d6", "-o", "page.html"},
+     "dicelab report: report takes from 1 to 10 settings, not 11"},
+    {{"report", "4d6", "-o", "-"},
+     "dicelab report: --output needs a file: a page is not for a terminal"},
+    {{"report", "4d6", "--at-least", "x", "-o", "page.html"},
+     "dicelab report: --at-least must be a whole number from 0 to "
+     "2147483647, not 'x'"},
 };
 
 TEST(UsageErrorTest, EveryCommandSaysWhatIsWrongAndRunsNothing) {

@@ -324,7 +324,7 @@ TEST(DicelabLanguageTest, SuggestionAndHelpSpeakJapanese) {
        2,
        "dicelab: 'simulat' は dicelab のコマンドではありません。simulate "
        "のことですか? コマンドは simulate, merge, exact, plot, check, compare, "
-       "sweep, find です"},
+       "sweep, find, report です"},
       {{"sweep", "--help"},
        0,
        "  -f,--format text|json|csv   text: 人が読む報告、json: "
@@ -433,6 +433,55 @@ TEST(DicelabLanguageTest, ChartOptionsSpeakJapanese) {
         "名前が .png で終われば PNG 画像"}) {
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   }
+}
+
+// The cells of a page's tables, in order.
+std::vector<std::string> tableCells(const std::string& html) {
+  std::vector<std::string> found;
+  for (std::size_t at = html.find("<td>"); at != std::string::npos;
+       at = html.find("<td>", at)) {
+    at += 4;
+    found.push_back(html.substr(at, html.find("</td>", at) - at));
+  }
+  return found;
+}
+
+TEST(DicelabLanguageTest, TheReportPageIsInTheReadersLanguageWithTheSameNumbers) {
+  struct Row {
+    Environment environment;
+    std::string language;
+    std::vector<std::string> texts;
+    std::string err;
+  };
+  const Row rows[] = {
+      {{},
+       "<html lang=\"en\">",
+       {"<h2>Comparison</h2>", "<th scope=\"col\">P(result &gt;= r)</th>",
+        "<dt>dropped</dt>", "<td>exact</td>"},
+       "dicelab: report written to page.html\n"},
+      {{"LANG=ja_JP.UTF-8"},
+       "<html lang=\"ja\">",
+       {"<h2>比較</h2>", "<th scope=\"col\">P(出目合計 &gt;= r)</th>",
+        "<dt>省いたもの</dt>", "<td>厳密</td>"},
+       "dicelab: レポートを page.html に書き込みました\n"},
+  };
+  std::vector<std::vector<std::string>> cells;
+  for (const Row& row : rows) {
+    TempDir dir;
+    Outcome run = runDicelabIn(dir, row.environment,
+                               {"report", "2d6", "3d6e1", "--at-least", "9",
+                                "-o", "page.html"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, row.err);
+    const std::string page = dir.read("page.html");
+    EXPECT_NE(page.find(row.language), std::string::npos) << row.language;
+    for (const std::string& text : row.texts) {
+      EXPECT_NE(page.find(text), std::string::npos) << text;
+    }
+    cells.push_back(numbers(tableCells(page)));
+  }
+  ASSERT_GT(cells[0].size(), 30u);
+  EXPECT_EQ(cells[0], cells[1]);
 }
 
 TEST(DicelabLanguageTest, RunFolderMessagesAreTranslated) {

@@ -49,6 +49,24 @@ def start_browser():
     return webdriver.Chrome(service=Service(ARGS.chromedriver), options=options)
 
 
+def point_at(browser, form, result):
+    """Moves the pointer over `result` in the chart of `form`."""
+    figure = browser.find_element(
+        By.CSS_SELECTOR, f'figure.law-chart[data-form="{form}"]')
+    svg = figure.find_element(By.TAG_NAME, "svg")
+    browser.execute_script("arguments[0].scrollIntoView({block: 'center'})", svg)
+    box = browser.execute_script("var b = arguments[0].getBoundingClientRect();"
+                                 "return [b.left, b.width];", svg)
+    number = lambda name: float(figure.get_attribute(name))
+    low, high = number("data-x-min"), number("data-x-max")
+    left, right = number("data-plot-left"), number("data-plot-right")
+    assert low <= result <= high, (low, result, high)
+    units = left + (result - low) / (high - low) * (right - left)
+    # Selenium's offsets count from the element's centre.
+    ActionChains(browser).move_to_element_with_offset(
+        svg, round((units - 400) * box[1] / 800), 0).perform()
+
+
 class ReportPageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -82,21 +100,7 @@ class ReportPageTest(unittest.TestCase):
         return [{int(r): (p, at_least) for r, p, at_least in table} for table in tables]
 
     def point_at(self, form, result):
-        """Moves the pointer over `result` in the chart of `form`."""
-        figure = self.figure(form)
-        svg = figure.find_element(By.TAG_NAME, "svg")
-        self.script("arguments[0].scrollIntoView({block: 'center'})", svg)
-        box = self.script("var b = arguments[0].getBoundingClientRect();"
-                          "return [b.left, b.top, b.width, b.height];", svg)
-        number = lambda name: float(figure.get_attribute(name))
-        low, high = number("data-x-min"), number("data-x-max")
-        left, right = number("data-plot-left"), number("data-plot-right")
-        self.assertTrue(low <= result <= high, (low, result, high))
-        units = left + (result - low) / (high - low) * (right - left)
-        x = box[0] + units * box[2] / 800
-        # Selenium's offsets count from the element's centre.
-        ActionChains(self.browser).move_to_element_with_offset(
-            svg, round(x - (box[0] + box[2] / 2)), 0).perform()
+        point_at(self.browser, form, result)
 
     def readout(self):
         return self.script("""
@@ -230,6 +234,8 @@ def main():
             try:
                 browser.set_window_size(1100, 1500)
                 browser.get("file://" + os.path.join(folder, "report.html"))
+                point_at(browser, "chance", 30)
+                browser.execute_script("window.scrollTo(0, 0)")
                 browser.save_screenshot(ARGS.screenshot)
             finally:
                 browser.quit()
