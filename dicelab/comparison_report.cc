@@ -147,9 +147,11 @@ std::vector<std::vector<std::string>> comparisonTable(const ComparisonReport& re
 std::vector<std::string> comparisonNotes(const ComparisonReport& report) {
   std::vector<std::string> notes;
   const std::string text = headingLines(report) + footLines(report);
-  for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
-    end = text.find('\n', start);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
     notes.push_back(text.substr(start, end - start));
+    start = end + 1;
   }
   return notes;
 }
