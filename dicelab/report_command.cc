@@ -63,9 +63,16 @@ std::string rhoMeaning(double rho) {
 
 std::string failText(const study::SettingFigures& row) {
   if (row.exact) {
-    return row.law->failMethod == exact::FailMethod::kExact
-               ? trFormat("{} (exact)", pageProbability(row.pFail.value))
-               : trFormat("below {} (proven bound)", pageProbability(row.pFail.value));
+    const exact::ExactLaw& law = *row.law;
+    if (law.failMethod == exact::FailMethod::kExact) {
+      return trFormat("{} (exact)", pageProbability(row.pFail.value));
+    }
+    // As the table above it says: a bound, never a value.
+    if (law.pFailLow <= 0) {
+      return trFormat("below {} (proven bound)", pageProbability(law.pFailHigh));
+    }
+    return trFormat("between {} and {} (proven bounds)",
+                    pageProbability(law.pFailLow), pageProbability(law.pFailHigh));
   }
   if (!row.pFail.standardError || *row.pFail.standardError == 0) {
     return trFormat("{} (simulation)", pageProbability(row.pFail.value));
