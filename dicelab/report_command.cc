@@ -127,6 +127,11 @@ ReportCommand::ReportCommand(CLI::App& command) : command_(&command) {
                    tr("Seed of every simulated setting, from 0 to 2^64-1; a "
                       "fresh one from the system unless given"))
       ->type_name("S");
+  addChartOptions(*command_, &chartTexts_);
+  // The page's charts are SVG: the size of a PNG means nothing there.
+  for (const char* pngOnly : {"--width", "--scale"}) {
+    command_->remove_option(command_->get_option(pngOnly));
+  }
   command_
       ->add_option("--title", title_,
                    tr("The page's title; the settings and the law unless given"))
@@ -167,6 +172,11 @@ ExitStatus ReportCommand::run(ProgramStreams& streams) {
     reportUsageError(streams, name, error);
     return ExitStatus::kUsageError;
   }
+  ChartRequest chartRequest;
+  if (!resolveChartOptions(chartTexts_, &chartRequest, &error)) {
+    reportUsageError(streams, name, error);
+    return ExitStatus::kUsageError;
+  }
   if (output_ == "-") {
     reportUsageError(streams, name,
                      tr("--output needs a file: a page is not for a terminal"));
@@ -198,8 +208,9 @@ ExitStatus ReportCommand::run(ProgramStreams& streams) {
   page.title = title_.empty() ? "dicelab report: " + chartTitle : title_;
   page.table = comparisonTable(report);
   page.notes = comparisonNotes(report);
-  page.chanceChart = chartOfComparison(comparison, false, chartTitle);
-  page.atLeastChart = chartOfComparison(comparison, true, chartTitle);
+  page.chanceChart = chartOfComparison(comparison, false, chartTitle, chartRequest.mark);
+  page.atLeastChart = chartOfComparison(comparison, true, chartTitle, chartRequest.mark);
+  page.look = chartRequest.look;
   std::vector<std::string> simulated;
   for (std::size_t i = 0; i < comparison.rows.size(); ++i) {
     const study::SettingFigures& row = comparison.rows[i];
@@ -226,6 +237,9 @@ ExitStatus ReportCommand::run(ProgramStreams& streams) {
   for (const std::string& x : chances_.atMost) command += " --at-most " + shellWord(x);
   for (const std::string& x : chances_.between) command += " --between " + shellWord(x);
   if (trials_ != kDefaultTrials) command += " --trials " + shellWord(trials_);
+  if (!chartTexts_.xRange.empty()) command += " --x-range " + shellWord(chartTexts_.xRange);
+  if (chartTexts_.log) command += " --log";
+  if (!chartTexts_.mark.empty()) command += " --mark " + shellWord(chartTexts_.mark);
   command += " --seed " + std::to_string(request.seed);
   if (!title_.empty()) command += " --title " + shellWord(title_);
   command += " -o " + shellWord(output_);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dicelab/command.h"
+#include "dicelab/chart_request.h"
 #include "dicelab/exit_status.h"
 #include "dicelab/program_streams.h"
 #include "dicelab/shared_options.h"
@@ -34,6 +35,7 @@ class ReportCommand : public Command {
   std::string title_;
   std::string output_;
   ChanceOptions chances_;
+  ChartOptionTexts chartTexts_;
 };
 
 }  // namespace dicelab

@@ -58,6 +58,10 @@ TEST(ReportCommandTest, ThePagesCommandMakesThePageAgain) {
        "dicelab report 2d6 --law engine --at-most 5 --seed 9 --title "
        "&apos;it&apos;\\&apos;&apos;s &lt;mine&gt; &amp; &quot;yours&quot;&apos; "
        "-o &apos;"},
+      // The charts' options, which the pointer's frame follows.
+      {{"report", "3d6", "4d6", "--x-range", "5..20", "--log", "--mark", "12",
+        "-o", page},
+       "dicelab report 3d6 4d6 --x-range 5..20 --log --mark 12 --seed "},
   };
   for (const Case& c : cases) {
     const CommandOutcome first = runDicelabWith(c.arguments);
@@ -74,6 +78,22 @@ TEST(ReportCommandTest, ThePagesCommandMakesThePageAgain) {
     ASSERT_EQ(again.status, ExitStatus::kDone) << again.err;
     EXPECT_EQ(dir.read("my page.html"), html) << c.commandStart;
   }
+}
+
+TEST(ReportCommandTest, TheChartsDrawTheAskedRangeAndMark) {
+  TempDir dir;
+  const CommandOutcome run = runDicelabWith(
+      {"report", "3d6", "4d6", "--x-range", "5..20", "--mark", "12", "-o",
+       dir.file("page.html")});
+  ASSERT_EQ(run.status, ExitStatus::kDone) << run.err;
+  const std::string html = dir.read("page.html");
+  // Both charts, with the range's whole steps, so that the pointer finds
+  // each result where it is drawn.
+  const std::string frame = "data-x-min=\"4.5\" data-x-max=\"20.5\"";
+  const std::size_t first = html.find(frame);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(html.find(frame, first + 1), std::string::npos);
+  EXPECT_NE(html.find("P(result \xe2\x89\xa5 12) = "), std::string::npos);
 }
 
 TEST(ReportCommandTest, ASimulatedSettingShowsItsErrorsTrialsAndSeed) {

@@ -175,8 +175,9 @@ std::string inlineSvg(const std::string& svg) {
 }
 
 std::string chartFigure(const chart::LineChart& chart, bool atLeast,
-                        bool hidden, const std::string& caption) {
-  const chart::LineChartFrame frame = chart::lineChartFrame(chart, atLeast);
+                        const chart::ChartOptions& look, bool hidden,
+                        const std::string& caption) {
+  const chart::LineChartFrame frame = chart::lineChartFrame(chart, atLeast, look);
   std::string html = std::string("<figure class=\"law-chart\" data-form=\"") +
                      (atLeast ? "at-least" : "chance") + "\" data-x-min=\"" +
                      chart::svgNumber(frame.xMin) + "\" data-x-max=\"" +
@@ -186,7 +187,7 @@ std::string chartFigure(const chart::LineChart& chart, bool atLeast,
                      chart::svgNumber(frame.plotTop) + "\" data-plot-bottom=\"" +
                      chart::svgNumber(frame.plotBottom) + "\"" +
                      (hidden ? " hidden" : "") + ">\n";
-  html += inlineSvg(chart::renderLineSvg(chart, atLeast));
+  html += inlineSvg(chart::renderLineSvg(chart, atLeast, look));
   html += element("figcaption", caption) + "\n</figure>\n";
   return html;
 }
@@ -241,9 +242,9 @@ std::string lawSection(const ReportPage& page) {
           element("button", tr("P(result >= r)"),
                   " type=\"button\" data-form=\"at-least\" aria-pressed=\"false\"") +
           "</div>\n";
-  html += chartFigure(page.chanceChart, false, false,
+  html += chartFigure(page.chanceChart, false, page.look, false,
                       tr("P(r): the chance that a valid trial's result is r"));
-  html += chartFigure(page.atLeastChart, true, true,
+  html += chartFigure(page.atLeastChart, true, page.look, true,
                       tr("P(result >= r): the chance that a valid trial's "
                          "result is r or more"));
   html += "<table id=\"pointer-values\" class=\"readout\" hidden>\n<caption>" +

@@ -35,6 +35,7 @@ struct ReportPage {
   std::vector<std::string> notes;               // lines beside the table
   chart::LineChart chanceChart;   // P(result = r)
   chart::LineChart atLeastChart;  // P(result >= r)
+  chart::ChartOptions look;       // of both charts
   std::vector<ReportSetting> settings;
   std::string command;  // a shell command line that makes the page again
   std::string version;  // as --version gives it
