@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -114,13 +113,34 @@ std::vector<std::string> reportLinesWithoutTime(const std::string& report) {
   return split;
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Scanned by hand: GCC 12 warns about <regex> in the sanitizer build.
+std::size_t digitsFrom(const std::string& line, std::size_t at) {
+  while (at < line.size() && isDigit(line[at])) ++at;
+  return at;
+}
+
+// Every number of the form 12, 12.5 or 1.25e-07, in order.
 std::vector<std::string> numbers(const std::vector<std::string>& text) {
-  static const std::regex number("[0-9]+(\\.[0-9]+)?(e[-+][0-9]+)?");
   std::vector<std::string> found;
   for (const std::string& line : text) {
-    for (std::sregex_iterator it(line.begin(), line.end(), number), end;
-         it != end; ++it) {
-      found.push_back(it->str());
+    std::size_t at = 0;
+    while (at < line.size()) {
+      if (!isDigit(line[at])) {
+        ++at;
+        continue;
+      }
+      const std::size_t start = at;
+      at = digitsFrom(line, at);
+      if (at + 1 < line.size() && line[at] == '.' && isDigit(line[at + 1])) {
+        at = digitsFrom(line, at + 1);
+      }
+      if (at + 2 < line.size() && line[at] == 'e' &&
+          (line[at + 1] == '-' || line[at + 1] == '+') && isDigit(line[at + 2])) {
+        at = digitsFrom(line, at + 2);
+      }
+      found.push_back(line.substr(start, at - start));
     }
   }
   return found;
@@ -373,10 +393,16 @@ TEST(DicelabLanguageTest, InterruptedRunTellsItsCommandInJapanese) {
 }
 
 // The time a run took, the one thing two runs of one seed do not share.
-std::string withoutTimes(const std::string& json) {
-  static const std::regex times(
-      "\"(elapsed_seconds|trials_per_second)\":[^,}]*");
-  return std::regex_replace(json, times, "\"$1\":-");
+std::string withoutTimes(std::string json) {
+  for (const std::string key : {"\"elapsed_seconds\":", "\"trials_per_second\":"}) {
+    for (std::size_t at = json.find(key); at != std::string::npos;
+         at = json.find(key, at + 1)) {
+      const std::size_t value = at + key.size();
+      const std::size_t end = json.find_first_of(",}", value);
+      json.replace(value, end - value, "-");
+    }
+  }
+  return json;
 }
 
 TEST(DicelabLanguageTest, MachineFormatsAreTheSameInEveryLanguage) {
