@@ -115,19 +115,7 @@ FindCommand::FindCommand(CLI::App& command) : command_(&command) {
                       "number, from -1 (one roll without matching) to F-2"))
       ->type_name("C..D")
       ->capture_default_str();
-  command_
-      ->add_option_function<std::string>(
-          "-r,--rule",
-          [this](const std::string& name) {
-            rule_ = name == "on"     ? study::RuleChoice::kOn
-                    : name == "both" ? study::RuleChoice::kBoth
-                                     : study::RuleChoice::kOff;
-          },
-          tr("off: no correction rule; on: the rule in every setting where "
-             "it can act; both: every setting without it, and with it where "
-             "it can act"))
-      ->type_name("off|on|both")
-      ->check(CLI::IsMember({"off", "on", "both"}).description(""));
+  addRuleChoiceOption(*command_, &rule_);
   addGoalOptions(*command_, &goals_);
   command_
       ->add_option("--top", top_,
@@ -184,7 +172,7 @@ ExitStatus FindCommand::run(ProgramStreams& streams) {
   if (seed_.empty()) request.figures.seed = study::freshSeed(law_);
   request.figures.threads = study::availableCores();
   const std::size_t gridSize =
-      study::goalGrid(request.faces, request.dice, request.extra, request.rule)
+      study::gridSettings(request.faces, request.dice, request.extra, request.rule)
           .size();
 
   const std::atomic<bool>& interrupted = catchInterrupt();

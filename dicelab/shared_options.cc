@@ -162,6 +162,25 @@ bool resolveChances(const ChanceOptions& options,
   return true;
 }
 
+void addRuleChoiceOption(CLI::App& command, study::RuleChoice* rule) {
+  command
+      .add_option_function<std::string>(
+          "-r,--rule",
+          [rule](const std::string& name) {
+            *rule = name == "both" ? study::RuleChoice::kBoth
+                    : name == "on" ? study::RuleChoice::kOn
+                                   : study::RuleChoice::kOff;
+          },
+          tr("The correction rule in every setting where it can act: off, on "
+             "(--rule alone), or both, each setting's rows without and with "
+             "it side by side"))
+      ->expected(0, 1)
+      // What --rule alone means; the help must not show it as the default.
+      ->default_str("on")
+      ->option_text("[off|on|both]")
+      ->check(CLI::IsMember({"off", "on", "both"}).description(""));
+}
+
 void addLawOption(CLI::App& command, study::FaceLaw* law) {
   command
       .add_option_function<std::string>(

@@ -14,6 +14,7 @@
 #include "dicelab/output_format.h"
 #include "study/chance.h"
 #include "study/face_law.h"
+#include "study/setting_grid.h"
 
 namespace dicelab {
 
@@ -51,6 +52,9 @@ void addChanceOptions(CLI::App& command, ChanceOptions* options);
 bool resolveChances(const ChanceOptions& options,
                     std::vector<study::ResultTarget>* targets,
                     std::string* error);
+
+// --rule [off|on|both] of a grid of settings; --rule alone means on.
+void addRuleChoiceOption(CLI::App& command, study::RuleChoice* rule);
 
 // --law fair|engine, fair unless given.
 void addLawOption(CLI::App& command, study::FaceLaw* law);

@@ -78,16 +78,7 @@ SweepCommand::SweepCommand(CLI::App& command) : command_(&command) {
                       "number, from -1 (one roll without matching) to F-2"))
       ->type_name("C..D")
       ->capture_default_str();
-  command_
-      ->add_option("-r,--rule", rule_,
-                   tr("The correction rule in every setting where it can "
-                      "act: off, on (--rule alone), or both, each setting's "
-                      "rows without and with it side by side"))
-      ->expected(0, 1)
-      // What --rule alone means; the help must not show it as the default.
-      ->default_str("on")
-      ->option_text("[off|on|both]")
-      ->check(CLI::IsMember({"off", "on", "both"}).description(""));
+  addRuleChoiceOption(*command_, &rule_);
   addLawOption(*command_, &law_);
   addChanceOptions(*command_, &chances_);
   addFormatOption(*command_, &format_, nullptr,
@@ -108,9 +99,7 @@ SweepCommand::SweepCommand(CLI::App& command) : command_(&command) {
 ExitStatus SweepCommand::run(ProgramStreams& streams) {
   const std::string name = "dicelab sweep";
   study::SweepRequest request;
-  request.rule = rule_ == "both" ? study::SweepRule::kBoth
-                 : rule_ == "on"   ? study::SweepRule::kOn
-                                   : study::SweepRule::kOff;
+  request.rule = rule_;
   request.law = law_;
   std::string error;
   std::int64_t faces = 0;

@@ -30,7 +30,7 @@ class SweepCommand : public Command {
   std::string faces_;
   std::string dice_;
   std::string extra_ = "0";
-  std::string rule_ = "off";
+  study::RuleChoice rule_ = study::RuleChoice::kOff;
   study::FaceLaw law_ = study::FaceLaw::kFair;
   ChanceOptions chances_;
   OutputFormat format_ = OutputFormat::kText;

@@ -66,7 +66,7 @@ constexpr std::size_t kPFailColumn = 9;
 constexpr std::size_t kRhoColumn = 10;
 
 bool ruleAsked(const study::SweepRequest& request) {
-  return request.rule != study::SweepRule::kOff;
+  return request.rule != study::RuleChoice::kOff;
 }
 
 // Why the rule cannot act in a row's setting, as parseSetting tells it.
@@ -223,15 +223,15 @@ std::string headingText(const study::SweepRequest& request) {
   std::string extra = rangeText(request.extra);
   const char* law = study::lawName(request.law);
   switch (request.rule) {
-    case study::SweepRule::kOn:
+    case study::RuleChoice::kOn:
       return trFormat("d{}, {} dice, {} extra dice, correction rule on, {} "
                       "dice",
                       request.faces, dice, extra, law);
-    case study::SweepRule::kBoth:
+    case study::RuleChoice::kBoth:
       return trFormat("d{}, {} dice, {} extra dice, correction rule off and "
                       "on, {} dice",
                       request.faces, dice, extra, law);
-    case study::SweepRule::kOff:
+    case study::RuleChoice::kOff:
       break;
   }
   return trFormat("d{}, {} dice, {} extra dice, correction rule off, {} dice",

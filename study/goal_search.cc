@@ -88,20 +88,6 @@ std::optional<GoalVerdict> judgeGoal(const Goal& goal, const SettingFigures& row
 
 }  // namespace
 
-std::vector<dice::EngineSettings> goalGrid(std::int32_t faces,
-                                           ValueRange dice, ValueRange extra,
-                                           RuleChoice rule) {
-  std::vector<dice::EngineSettings> grid;
-  for (std::int32_t n = dice.first; n <= dice.last; ++n) {
-    for (std::int32_t e = extra.first; e <= extra.last; ++e) {
-      const bool acts = dice::correctionRuleApplies(n, faces, e);
-      if (rule != RuleChoice::kOn || !acts) grid.push_back({faces, n, e, false});
-      if (rule != RuleChoice::kOff && acts) grid.push_back({faces, n, e, true});
-    }
-  }
-  return grid;
-}
-
 std::vector<ResultTarget> goalTargets(const std::vector<Goal>& goals) {
   std::vector<ResultTarget> targets;
   for (const Goal& goal : goals) {
@@ -164,7 +150,7 @@ GoalSearch searchGoals(const GoalSearchRequest& request,
   ComparisonRequest figures = request.figures;
   figures.targets = goalTargets(request.goals);
   const std::vector<dice::EngineSettings> grid =
-      goalGrid(request.faces, request.dice, request.extra, request.rule);
+      gridSettings(request.faces, request.dice, request.extra, request.rule);
 
   // Every setting judged first, so that the whole wait can be told before
   // it starts.

@@ -27,6 +27,7 @@
 
 #include "dice/engine_settings.h"
 #include "study/comparison.h"
+#include "study/setting_grid.h"
 #include "study/value_range.h"
 
 namespace study {
@@ -49,19 +50,6 @@ struct Goal {
     return kind == GoalKind::kChanceAtLeast || kind == GoalKind::kFailBelow;
   }
 };
-
-// Which settings of a grid point have the correction rule.
-enum class RuleChoice {
-  kOff,   // none
-  kOn,    // every setting where the rule can act
-  kBoth,  // without, and with wherever the rule can act
-};
-
-// Dice ascending, then extra dice ascending, then without the rule before
-// with it. A setting where the rule cannot act appears once, without it.
-std::vector<dice::EngineSettings> goalGrid(std::int32_t faces,
-                                           ValueRange dice, ValueRange extra,
-                                           RuleChoice rule);
 
 // The targets whose chances the goals need: P(result >= X) of every chance
 // goal, in the order of the goals.

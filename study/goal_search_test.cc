@@ -30,7 +30,7 @@ TEST(GoalSearchTest, GridHasTheRuleOnlyWhereItCanAct) {
       {RuleChoice::kBoth, "6d6e-1 6d6e0 6d6e0r 7d6e-1 7d6e0"},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(names(goalGrid(6, {6, 7}, {-1, 0}, row.rule)), row.grid);
+    EXPECT_EQ(names(gridSettings(6, {6, 7}, {-1, 0}, row.rule)), row.grid);
   }
 }
 

@@ -206,21 +206,16 @@ double upperBoundOfNone(std::uint64_t trials) {
 
 std::vector<SweepRow> plannedRows(const SweepRequest& request) {
   std::vector<SweepRow> rows;
-  for (std::int32_t dice = request.dice.first; dice <= request.dice.last;
-       ++dice) {
-    for (std::int32_t extra = request.extra.first; extra <= request.extra.last;
-         ++extra) {
-      SweepRow row;
-      row.settings = {request.faces, dice, extra, false};
-      const bool acts = dice::correctionRuleApplies(dice, request.faces, extra);
-      // Where the rule cannot act, one row stands for both ways.
-      row.ruleIdle = request.rule != SweepRule::kOff && !acts;
-      if (request.rule != SweepRule::kOn || !acts) rows.push_back(row);
-      if (request.rule != SweepRule::kOff && acts) {
-        row.settings.correctionRule = true;
-        rows.push_back(row);
-      }
-    }
+  for (const dice::EngineSettings& settings : gridSettings(
+           request.faces, request.dice, request.extra, request.rule)) {
+    SweepRow row;
+    row.settings = settings;
+    // Where the rule cannot act, one row stands for both ways.
+    row.ruleIdle = request.rule != RuleChoice::kOff &&
+                   !dice::correctionRuleApplies(settings.diceCount,
+                                                settings.faces,
+                                                settings.extraDice);
+    rows.push_back(row);
   }
   return rows;
 }

@@ -22,6 +22,7 @@
 #include "dice/engine_settings.h"
 #include "study/chance.h"
 #include "study/face_law.h"
+#include "study/setting_grid.h"
 #include "study/value_range.h"
 
 namespace study {
@@ -29,16 +30,11 @@ namespace study {
 inline constexpr double kExactBudgetSeconds = 10.0;
 inline constexpr double kNegligibleFail = 1e-9;
 
-// Which of the correction rule's two ways the rows take. With kBoth each
-// setting's row without the rule comes just before its row with it, so that
-// they read side by side.
-enum class SweepRule { kOff, kOn, kBoth };
-
 struct SweepRequest {
   std::int32_t faces = 6;
   ValueRange dice;   // REQUIRES: within 0..dice::kMaxDice
   ValueRange extra;  // REQUIRES: at most faces - 2
-  SweepRule rule = SweepRule::kOff;
+  RuleChoice rule = RuleChoice::kOff;
   FaceLaw law = FaceLaw::kFair;
   std::uint64_t trials = 0;  // per simulated row
   std::uint64_t seed = 0;    // of every simulated row
