@@ -7,6 +7,7 @@
 #include "dicelab/chance_text.h"
 #include "dicelab/number_format.h"
 #include "dicelab/translation.h"
+#include "exact/law_tail.h"
 
 namespace dicelab {
 
@@ -308,7 +309,7 @@ std::string renderReportHtml(const ReportPage& page) {
           "\n" +
           element("p", trFormat("Results whose P(result >= r) is below {} are "
                                 "left out of these tables.",
-                                formatShortest(study::kShortTableTail * 100) + "%")) +
+                                formatShortest(exact::kReadableTail * 100) + "%")) +
           "\n<div class=\"settings\">\n";
   for (std::size_t i = 0; i < page.settings.size(); ++i) {
     html += settingSection(page.settings[i], i);

@@ -2,24 +2,23 @@
 
 #include <algorithm>
 
+#include "exact/law_tail.h"
+
 namespace study {
 
 std::vector<LawRow> validTrialLaw(const SettingFigures& row) {
   std::vector<LawRow> rows;
   if (row.law && row.law->anyValidTrial) {
     const exact::ExactLaw& law = *row.law;
-    // Long double sums, as the exact report takes them: the suffix sums
-    // must not lose the small tail to the large head.
-    long double whole = law.droppedTail;
-    for (double p : law.probability) whole += p;
-    if (whole <= 0) return rows;
+    // The suffix sums of the exact report, so that both cut alike.
+    const std::vector<double> above = exact::atLeastProbabilities(law);
+    if (above.empty() || above.front() <= 0) return rows;
+    const double whole = above.front();
     rows.resize(law.probability.size());
-    long double above = law.droppedTail;
-    for (std::size_t k = law.probability.size(); k-- > 0;) {
-      above += law.probability[k];
+    for (std::size_t k = 0; k < rows.size(); ++k) {
       rows[k].result = law.firstResult + static_cast<std::int64_t>(k);
-      rows[k].probability = static_cast<double>(law.probability[k] / whole);
-      rows[k].atLeast = static_cast<double>(std::min(1.0L, above / whole));
+      rows[k].probability = law.probability[k] / whole;
+      rows[k].atLeast = std::min(1.0, above[k] / whole);
     }
   } else if (row.simulation && row.simulation->summary.valid > 0) {
     const ResultHistogram& results = row.simulation->validResults;
@@ -41,7 +40,7 @@ std::vector<LawRow> validTrialLaw(const SettingFigures& row) {
 
 std::vector<LawRow> shortTable(const std::vector<LawRow>& law) {
   std::size_t end = law.size();
-  while (end > 0 && law[end - 1].atLeast < kShortTableTail) --end;
+  while (end > 0 && law[end - 1].atLeast < exact::kReadableTail) --end;
   return std::vector<LawRow>(law.begin(), law.begin() + static_cast<std::ptrdiff_t>(end));
 }
 

@@ -17,10 +17,6 @@ struct LawRow {
   double atLeast = 0.0;      // P(result >= r | valid)
 };
 
-// Results from here on are left out of a short table: a designer reading
-// the table would meet them less than once in a thousand trials.
-inline constexpr double kShortTableTail = 0.001;
-
 // The law of a valid trial, ascending from the smallest result that occurs:
 // the exact table divided by its whole mass (the tail beyond its last
 // result counting in every P(result >= r)), or the shares of the simulated
@@ -28,7 +24,7 @@ inline constexpr double kShortTableTail = 0.001;
 std::vector<LawRow> validTrialLaw(const SettingFigures& row);
 
 // The rows of `law` up to the last whose P(result >= r) is still at least
-// kShortTableTail.
+// exact::kReadableTail, the cut of the exact report.
 std::vector<LawRow> shortTable(const std::vector<LawRow>& law);
 
 }  // namespace study
