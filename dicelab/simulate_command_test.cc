@@ -1,8 +1,8 @@
 // dicelab simulate run in this process, as the command line reaches it.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <vector>
 
 #include "dicelab/testing/command_run.h"
@@ -36,10 +36,12 @@ TEST(SimulateCommandTest, ChancesCarryTheirInterval) {
   EXPECT_DOUBLE_EQ(chance["probability"].get<double>(), hits / valid);
   EXPECT_LT(chance["ci95"][0].get<double>(), 1.0 / 18);
   EXPECT_GT(chance["ci95"][1].get<double>(), 1.0 / 18);
-  EXPECT_TRUE(std::regex_search(
-      runWith(arguments).out,
-      std::regex("\nchance           at most 3: [0-9.]+% ± [0-9.]+% \\(95% "
-                 "interval [0-9.]+% to [0-9.]+%; 1 in [0-9]+\\)\n")));
+  // gtest's own regular expressions: GCC 12 warns about <regex> in the
+  // sanitizer build.
+  EXPECT_THAT(runWith(arguments).out,
+              testing::ContainsRegex(
+                  "\nchance           at most 3: [0-9.]+% ± [0-9.]+% \\(95% "
+                  "interval [0-9.]+% to [0-9.]+%; 1 in [0-9]+\\)\n"));
   Outcome csv = runWith({"simulate", "2d6", "--at-most", "3", "--seed", "3",
                          "--trials", "20000", "--format", "csv"});
   EXPECT_TRUE(csv.out.starts_with(
@@ -70,10 +72,8 @@ TEST(SimulateCommandTest, HelpNamesEveryCommandAndOption) {
 TEST(SimulateCommandTest, VersionIsOneLineWithTheFairLawsRevision) {
   Outcome version = runWith({"--version"});
   EXPECT_EQ(version.status, ExitStatus::kDone);
-  EXPECT_TRUE(std::regex_match(
-      version.out,
-      std::regex("dicelab [0-9]+\\.[0-9]+ \\(fair law revision 2\\)\n")))
-      << version.out;
+  EXPECT_THAT(version.out, testing::MatchesRegex(
+                               "dicelab [0-9]+\\.[0-9]+ \\(fair law revision 2\\)\n"));
   EXPECT_EQ(version.err, "");
 }
 
