@@ -12,7 +12,6 @@ namespace dicelab {
 
 namespace {
 
-constexpr std::uint64_t kMaxTrials = 1000000000000;  // 10^12 per setting
 constexpr std::size_t kMinSettings = 2;
 constexpr std::size_t kMaxSettings = 10;
 
@@ -43,16 +42,7 @@ CompareCommand::CompareCommand(CLI::App& command) : command_(&command) {
       ->required();
   addLawOption(*command_, &law_);
   addChanceOptions(*command_, &chances_);
-  command_
-      ->add_option("-t,--trials", trials_,
-                   tr("Trials of every simulated setting, from 1 to 10^12"))
-      ->type_name("T")
-      ->capture_default_str();
-  command_
-      ->add_option("-s,--seed", seed_,
-                   tr("Seed of every simulated setting, from 0 to 2^64-1; a "
-                      "fresh one from the system unless given"))
-      ->type_name("S");
+  addTrialsAndSeedOptions(*command_, &trialsAndSeed_);
   addTableFormatOption(*command_, &format_);
   command_
       ->add_option("--plot", plotFile_,
@@ -86,9 +76,8 @@ ExitStatus CompareCommand::run(ProgramStreams& streams) {
     idleRules.push_back(idle);
   }
   if (!resolveChances(chances_, &request.targets, &error) ||
-      !resolveCount("--trials", trials_, 1, kMaxTrials, &request.trials, &error) ||
-      (!seed_.empty() &&
-       !resolveCount("--seed", seed_, 0, UINT64_MAX, &request.seed, &error))) {
+      !resolveTrialsAndSeed(trialsAndSeed_, law_, &request.trials,
+                            &request.seed, &error)) {
     reportUsageError(streams, name, error);
     return ExitStatus::kUsageError;
   }
@@ -112,7 +101,6 @@ ExitStatus CompareCommand::run(ProgramStreams& streams) {
     }
   }
   request.law = law_;
-  if (seed_.empty()) request.seed = study::freshSeed(law_);
   request.threads = study::availableCores();
 
   const std::atomic<bool>& interrupted = catchInterrupt();

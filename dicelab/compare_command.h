@@ -34,8 +34,7 @@ class CompareCommand : public Command {
   std::vector<std::string> settings_;
   study::FaceLaw law_ = study::FaceLaw::kFair;
   TableFormat format_ = TableFormat::kText;
-  std::string trials_ = "1_000_000";
-  std::string seed_;
+  TrialsAndSeed trialsAndSeed_{"1_000_000", ""};
   std::string plotFile_;
   ChartOptionTexts chartTexts_;
   ChanceOptions chances_;

@@ -16,7 +16,6 @@ namespace dicelab {
 
 namespace {
 
-constexpr std::uint64_t kMaxTrials = 1000000000000;  // 10^12 per setting
 constexpr std::uint64_t kMaxTop = 1000000;
 constexpr auto kProgressDelay = std::chrono::milliseconds(500);
 constexpr double kAnnouncedSeconds = 1.0;
@@ -97,25 +96,7 @@ std::vector<std::string> countNotes(const std::vector<study::Goal>& goals,
 }  // namespace
 
 FindCommand::FindCommand(CLI::App& command) : command_(&command) {
-  command_
-      ->add_option("--faces", faces_,
-                   trFormat("Faces of every die, from {} to {}",
-                            dice::kMinFaces, dice::kMaxFaces))
-      ->type_name("F")
-      ->required();
-  command_
-      ->add_option("--dice", dice_,
-                   trFormat("Dice: a range A..B or one number, from 0 to {}",
-                            dice::kMaxDice))
-      ->type_name("A..B")
-      ->required();
-  command_
-      ->add_option("-e,--extra", extra_,
-                   tr("Extra dice per surviving group: a range C..D or one "
-                      "number, from -1 (one roll without matching) to F-2"))
-      ->type_name("C..D")
-      ->capture_default_str();
-  addRuleChoiceOption(*command_, &rule_);
+  addGridOptions(*command_, &grid_);
   addGoalOptions(*command_, &goals_);
   command_
       ->add_option("--top", top_,
@@ -124,16 +105,7 @@ FindCommand::FindCommand(CLI::App& command) : command_(&command) {
       ->type_name("K")
       ->capture_default_str();
   addLawOption(*command_, &law_);
-  command_
-      ->add_option("-t,--trials", trials_,
-                   tr("Trials of every simulated setting, from 1 to 10^12"))
-      ->type_name("T")
-      ->capture_default_str();
-  command_
-      ->add_option("-s,--seed", seed_,
-                   tr("Seed of every simulated setting, from 0 to 2^64-1; a "
-                      "fresh one from the system unless given"))
-      ->type_name("S");
+  addTrialsAndSeedOptions(*command_, &trialsAndSeed_);
   addTableFormatOption(*command_, &format_);
   command_->footer(
       tr("The mean and median goals rank the settings; the other goals keep "
@@ -147,29 +119,19 @@ FindCommand::FindCommand(CLI::App& command) : command_(&command) {
 ExitStatus FindCommand::run(ProgramStreams& streams) {
   const std::string name = "dicelab find";
   study::GoalSearchRequest request;
-  request.rule = rule_;
+  request.rule = grid_.rule;
   std::string error;
-  std::int64_t faces = 0;
   std::uint64_t top = 0;
-  if (!resolveWholeNumber("--faces", faces_, dice::kMinFaces, dice::kMaxFaces,
-                          &faces, &error) ||
-      !parseValueRange(dice_, "--dice", 0, dice::kMaxDice, &request.dice,
-                       &error) ||
-      !parseValueRange(extra_, "--extra", -1,
-                       static_cast<std::int32_t>(faces) - 2, &request.extra,
-                       &error) ||
+  if (!resolveGrid(grid_, &request.faces, &request.dice, &request.extra,
+                   &error) ||
       !resolveGoals(*command_, goals_, &request.goals, &error) ||
       !resolveCount("--top", top_, 1, kMaxTop, &top, &error) ||
-      !resolveCount("--trials", trials_, 1, kMaxTrials,
-                    &request.figures.trials, &error) ||
-      (!seed_.empty() && !resolveCount("--seed", seed_, 0, UINT64_MAX,
-                                       &request.figures.seed, &error))) {
+      !resolveTrialsAndSeed(trialsAndSeed_, law_, &request.figures.trials,
+                            &request.figures.seed, &error)) {
     reportUsageError(streams, name, error);
     return ExitStatus::kUsageError;
   }
-  request.faces = static_cast<std::int32_t>(faces);
   request.figures.law = law_;
-  if (seed_.empty()) request.figures.seed = study::freshSeed(law_);
   request.figures.threads = study::availableCores();
   const std::size_t gridSize =
       study::gridSettings(request.faces, request.dice, request.extra, request.rule)
@@ -211,7 +173,7 @@ ExitStatus FindCommand::run(ProgramStreams& streams) {
   }
   // CSV has no room for the seed; a drawn one is told apart so that the
   // table can be repeated.
-  if (seed_.empty() && format_ == TableFormat::kCsv) {
+  if (trialsAndSeed_.seed.empty() && format_ == TableFormat::kCsv) {
     reportFailure(streams, trFormat("seed {}", request.figures.seed));
   }
   if (!writeReport(streams, formatComparison(report, format_))) {

@@ -12,6 +12,7 @@
 #include "dicelab/exit_status.h"
 #include "dicelab/goal_options.h"
 #include "dicelab/program_streams.h"
+#include "dicelab/shared_options.h"
 #include "study/face_law.h"
 #include "study/goal_search.h"
 
@@ -29,16 +30,12 @@ class FindCommand : public Command {
 
  private:
   CLI::App* command_;
-  std::string faces_;
-  std::string dice_;
-  std::string extra_ = "0";
-  study::RuleChoice rule_ = study::RuleChoice::kOff;
+  GridOptions grid_;
   GoalOptions goals_;
   std::string top_ = "10";
   study::FaceLaw law_ = study::FaceLaw::kFair;
   TableFormat format_ = TableFormat::kText;
-  std::string trials_ = "100_000";
-  std::string seed_;
+  TrialsAndSeed trialsAndSeed_{"100_000", ""};
 };
 
 }  // namespace dicelab

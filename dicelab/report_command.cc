@@ -21,9 +21,7 @@ namespace dicelab {
 
 namespace {
 
-constexpr std::uint64_t kMaxTrials = 1000000000000;  // 10^12 per setting
 constexpr std::size_t kMaxSettings = 10;
-constexpr const char* kDefaultTrials = "1_000_000";
 
 // `word` as one word of a POSIX shell: as it is when it holds nothing the
 // shell reads, else in single quotes.
@@ -117,16 +115,7 @@ ReportCommand::ReportCommand(CLI::App& command) : command_(&command) {
       ->required();
   addLawOption(*command_, &law_);
   addChanceOptions(*command_, &chances_);
-  command_
-      ->add_option("-t,--trials", trials_,
-                   tr("Trials of every simulated setting, from 1 to 10^12"))
-      ->type_name("T")
-      ->capture_default_str();
-  command_
-      ->add_option("-s,--seed", seed_,
-                   tr("Seed of every simulated setting, from 0 to 2^64-1; a "
-                      "fresh one from the system unless given"))
-      ->type_name("S");
+  addTrialsAndSeedOptions(*command_, &trialsAndSeed_);
   addChartOptions(*command_, &chartTexts_);
   // The page's charts are SVG: the size of a PNG means nothing there.
   for (const char* pngOnly : {"--width", "--scale"}) {
@@ -166,9 +155,8 @@ ExitStatus ReportCommand::run(ProgramStreams& streams) {
     idleRules.push_back(idle);
   }
   if (!resolveChances(chances_, &request.targets, &error) ||
-      !resolveCount("--trials", trials_, 1, kMaxTrials, &request.trials, &error) ||
-      (!seed_.empty() &&
-       !resolveCount("--seed", seed_, 0, UINT64_MAX, &request.seed, &error))) {
+      !resolveTrialsAndSeed(trialsAndSeed_, law_, &request.trials,
+                            &request.seed, &error)) {
     reportUsageError(streams, name, error);
     return ExitStatus::kUsageError;
   }
@@ -183,7 +171,6 @@ ExitStatus ReportCommand::run(ProgramStreams& streams) {
     return ExitStatus::kUsageError;
   }
   request.law = law_;
-  if (seed_.empty()) request.seed = study::freshSeed(law_);
   request.threads = study::availableCores();
 
   const std::atomic<bool>& interrupted = catchInterrupt();
@@ -236,7 +223,9 @@ ExitStatus ReportCommand::run(ProgramStreams& streams) {
   for (const std::string& x : chances_.atLeast) command += " --at-least " + shellWord(x);
   for (const std::string& x : chances_.atMost) command += " --at-most " + shellWord(x);
   for (const std::string& x : chances_.between) command += " --between " + shellWord(x);
-  if (trials_ != kDefaultTrials) command += " --trials " + shellWord(trials_);
+  if (trialsAndSeed_.trials != kDefaultTrials) {
+    command += " --trials " + shellWord(trialsAndSeed_.trials);
+  }
   if (!chartTexts_.xRange.empty()) command += " --x-range " + shellWord(chartTexts_.xRange);
   if (chartTexts_.log) command += " --log";
   if (!chartTexts_.mark.empty()) command += " --mark " + shellWord(chartTexts_.mark);

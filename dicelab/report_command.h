@@ -30,8 +30,9 @@ class ReportCommand : public Command {
   CLI::App* command_;
   std::vector<std::string> settings_;
   study::FaceLaw law_ = study::FaceLaw::kFair;
-  std::string trials_ = "1_000_000";
-  std::string seed_;
+  // Left out of the page's command when the user kept it.
+  static constexpr const char* kDefaultTrials = "1_000_000";
+  TrialsAndSeed trialsAndSeed_{kDefaultTrials, ""};
   std::string title_;
   std::string output_;
   ChanceOptions chances_;

@@ -8,6 +8,7 @@
 #include "dicelab/translation.h"
 #include "dicelab/value_range.h"
 #include "dicelab/whole_number_text.h"
+#include "study/run_resources.h"
 
 namespace dicelab {
 
@@ -283,6 +284,78 @@ std::string misreadArgument(const std::string& argument) {
     return argument.substr(0, argument.size() - 1) + ": " + emptyValueText();
   }
   return {};
+}
+
+void addTrialsAndSeedOptions(CLI::App& command, TrialsAndSeed* options,
+                             bool ofRows) {
+  command
+      .add_option("-t,--trials", options->trials,
+                  ofRows ? tr("Trials of every simulated row, from 1 to 10^12")
+                         : tr("Trials of every simulated setting, from 1 to "
+                              "10^12"))
+      ->type_name("T")
+      ->capture_default_str();
+  command
+      .add_option("-s,--seed", options->seed,
+                  ofRows ? tr("Seed of every simulated row, from 0 to 2^64-1; "
+                              "a fresh one from the system unless given")
+                         : tr("Seed of every simulated setting, from 0 to "
+                              "2^64-1; a fresh one from the system unless "
+                              "given"))
+      ->type_name("S");
+}
+
+bool resolveTrialsAndSeed(const TrialsAndSeed& options, study::FaceLaw law,
+                          std::uint64_t* trials, std::uint64_t* seed,
+                          std::string* error) {
+  if (!resolveCount("--trials", options.trials, 1, kMaxTrialsPerSetting,
+                    trials, error)) {
+    return false;
+  }
+  if (options.seed.empty()) {
+    *seed = study::freshSeed(law);
+    return true;
+  }
+  return resolveCount("--seed", options.seed, 0, UINT64_MAX, seed, error);
+}
+
+void addGridOptions(CLI::App& command, GridOptions* options) {
+  command
+      .add_option("--faces", options->faces,
+                  trFormat("Faces of every die, from {} to {}",
+                           dice::kMinFaces, dice::kMaxFaces))
+      ->type_name("F")
+      ->required();
+  command
+      .add_option("--dice", options->dice,
+                  trFormat("Dice: a range A..B or one number, from 0 to {}",
+                           dice::kMaxDice))
+      ->type_name("A..B")
+      ->required();
+  command
+      .add_option("-e,--extra", options->extra,
+                  tr("Extra dice per surviving group: a range C..D or one "
+                     "number, from -1 (one roll without matching) to F-2"))
+      ->type_name("C..D")
+      ->capture_default_str();
+  addRuleChoiceOption(command, &options->rule);
+}
+
+bool resolveGrid(const GridOptions& options, std::int32_t* faces,
+                 study::ValueRange* dice, study::ValueRange* extra,
+                 std::string* error) {
+  std::int64_t faceCount = 0;
+  if (!resolveWholeNumber("--faces", options.faces, dice::kMinFaces,
+                          dice::kMaxFaces, &faceCount, error) ||
+      !parseValueRange(options.dice, "--dice", 0, dice::kMaxDice, dice,
+                       error) ||
+      !parseValueRange(options.extra, "--extra", -1,
+                       static_cast<std::int32_t>(faceCount) - 2, extra,
+                       error)) {
+    return false;
+  }
+  *faces = static_cast<std::int32_t>(faceCount);
+  return true;
 }
 
 }  // namespace dicelab

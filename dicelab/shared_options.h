@@ -93,6 +93,36 @@ void refuseEmptyValues(CLI::App& app);
 // missing value, not an empty one). Empty for any other argument.
 std::string misreadArgument(const std::string& argument);
 
+// The most trials of one simulated setting, 10^12.
+inline constexpr std::uint64_t kMaxTrialsPerSetting = 1000000000000;
+
+// --trials T and --seed S of the commands that simulate each setting whose
+// exact law is too dear, alike for every one of them.
+struct TrialsAndSeed {
+  std::string trials;  // the default, as the help shows it
+  std::string seed;    // empty: a fresh one
+};
+// `ofRows`: the help speaks of a table's rows rather than of settings.
+void addTrialsAndSeedOptions(CLI::App& command, TrialsAndSeed* options,
+                             bool ofRows = false);
+// A fresh seed for `law` where none was given.
+bool resolveTrialsAndSeed(const TrialsAndSeed& options, study::FaceLaw law,
+                          std::uint64_t* trials, std::uint64_t* seed,
+                          std::string* error);
+
+// --faces F, --dice A..B, --extra C..D and --rule of the commands that walk a
+// grid of settings.
+struct GridOptions {
+  std::string faces;
+  std::string dice;
+  std::string extra = "0";
+  study::RuleChoice rule = study::RuleChoice::kOff;
+};
+void addGridOptions(CLI::App& command, GridOptions* options);
+bool resolveGrid(const GridOptions& options, std::int32_t* faces,
+                 study::ValueRange* dice, study::ValueRange* extra,
+                 std::string* error);
+
 }  // namespace dicelab
 
 #endif  // DICELAB_SHARED_OPTIONS_H_

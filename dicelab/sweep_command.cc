@@ -16,7 +16,6 @@ namespace dicelab {
 
 namespace {
 
-constexpr std::uint64_t kMaxTrials = 1000000000000;  // 10^12 per row
 constexpr auto kProgressDelay = std::chrono::milliseconds(500);
 constexpr double kAnnouncedSeconds = 2.0;
 
@@ -60,66 +59,29 @@ class SweepProgress : public study::SweepObserver {
 }  // namespace
 
 SweepCommand::SweepCommand(CLI::App& command) : command_(&command) {
-  command_
-      ->add_option("--faces", faces_,
-                   trFormat("Faces of every die, from {} to {}",
-                            dice::kMinFaces, dice::kMaxFaces))
-      ->type_name("F")
-      ->required();
-  command_
-      ->add_option("--dice", dice_,
-                   trFormat("Dice: a range A..B or one number, from 0 to {}",
-                            dice::kMaxDice))
-      ->type_name("A..B")
-      ->required();
-  command_
-      ->add_option("-e,--extra", extra_,
-                   tr("Extra dice per surviving group: a range C..D or one "
-                      "number, from -1 (one roll without matching) to F-2"))
-      ->type_name("C..D")
-      ->capture_default_str();
-  addRuleChoiceOption(*command_, &rule_);
+  addGridOptions(*command_, &grid_);
   addLawOption(*command_, &law_);
   addChanceOptions(*command_, &chances_);
   addFormatOption(*command_, &format_, nullptr,
                   tr("one row per setting, with its figures and the chances "
                      "asked for"));
-  command_
-      ->add_option("-t,--trials", trials_,
-                   tr("Trials of every simulated row, from 1 to 10^12"))
-      ->type_name("T")
-      ->capture_default_str();
-  command_
-      ->add_option("-s,--seed", seed_,
-                   tr("Seed of every simulated row, from 0 to 2^64-1; a "
-                      "fresh one from the system unless given"))
-      ->type_name("S");
+  addTrialsAndSeedOptions(*command_, &trialsAndSeed_, true);
 }
 
 ExitStatus SweepCommand::run(ProgramStreams& streams) {
   const std::string name = "dicelab sweep";
   study::SweepRequest request;
-  request.rule = rule_;
+  request.rule = grid_.rule;
   request.law = law_;
   std::string error;
-  std::int64_t faces = 0;
-  if (!resolveWholeNumber("--faces", faces_, dice::kMinFaces, dice::kMaxFaces,
-                          &faces, &error) ||
-      !parseValueRange(dice_, "--dice", 0, dice::kMaxDice, &request.dice,
-                       &error) ||
-      !parseValueRange(extra_, "--extra", -1,
-                       static_cast<std::int32_t>(faces) - 2, &request.extra,
-                       &error) ||
+  if (!resolveGrid(grid_, &request.faces, &request.dice, &request.extra,
+                   &error) ||
       !resolveChances(chances_, &request.targets, &error) ||
-      !resolveCount("--trials", trials_, 1, kMaxTrials, &request.trials,
-                    &error) ||
-      (!seed_.empty() && !resolveCount("--seed", seed_, 0, UINT64_MAX,
-                                       &request.seed, &error))) {
+      !resolveTrialsAndSeed(trialsAndSeed_, law_, &request.trials,
+                            &request.seed, &error)) {
     reportUsageError(streams, name, error);
     return ExitStatus::kUsageError;
   }
-  request.faces = static_cast<std::int32_t>(faces);
-  if (seed_.empty()) request.seed = study::freshSeed(law_);
   request.threads = study::availableCores();
 
   const std::atomic<bool>& interrupted = catchInterrupt();
@@ -130,7 +92,7 @@ ExitStatus SweepCommand::run(ProgramStreams& streams) {
 
   // CSV has no room for the seed; a drawn one is told apart so that the
   // table can be repeated.
-  if (seed_.empty() && format_ == OutputFormat::kCsv) {
+  if (trialsAndSeed_.seed.empty() && format_ == OutputFormat::kCsv) {
     reportFailure(streams, trFormat("seed {}", request.seed));
   }
   if (!writeReport(streams, formatSweep(table, format_))) {

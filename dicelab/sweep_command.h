@@ -27,15 +27,11 @@ class SweepCommand : public Command {
 
  private:
   CLI::App* command_;
-  std::string faces_;
-  std::string dice_;
-  std::string extra_ = "0";
-  study::RuleChoice rule_ = study::RuleChoice::kOff;
+  GridOptions grid_;
   study::FaceLaw law_ = study::FaceLaw::kFair;
   ChanceOptions chances_;
   OutputFormat format_ = OutputFormat::kText;
-  std::string trials_ = "100_000";
-  std::string seed_;
+  TrialsAndSeed trialsAndSeed_{"100_000", ""};
 };
 
 }  // namespace dicelab
