@@ -1,12 +1,9 @@
 #include "dicelab/find_command.h"
 
-#include <chrono>
-#include <optional>
-
 #include "dicelab/compare_command.h"
 #include "dicelab/interrupt.h"
 #include "dicelab/number_format.h"
-#include "dicelab/progress_line.h"
+#include "dicelab/grid_progress.h"
 #include "dicelab/shared_options.h"
 #include "dicelab/translation.h"
 #include "dicelab/value_range.h"
@@ -17,45 +14,6 @@ namespace dicelab {
 namespace {
 
 constexpr std::uint64_t kMaxTop = 1000000;
-constexpr auto kProgressDelay = std::chrono::milliseconds(500);
-constexpr double kAnnouncedSeconds = 1.0;
-
-// Tells how long a search will take, and shows its progress on a terminal.
-class FindProgress : public study::GoalSearchObserver {
- public:
-  FindProgress(ProgramStreams& streams, std::size_t settings)
-      : streams_(streams), settings_(settings) {
-    if (streams.errTerminalWidth > 0) {
-      line_.emplace(streams.err, streams.errTerminalWidth, kProgressDelay);
-    }
-  }
-  void judged(double fraction) override {
-    if (line_) line_->fractionDone(fraction, tr("judging the settings"));
-  }
-  void planned(double seconds) override {
-    // Never a silent wait: a long search is announced.
-    if (seconds <= kAnnouncedSeconds) return;
-    erase();
-    streams_.err << "dicelab: "
-                 << trPluralFormat("searching {} setting, about {} s",
-                                   "searching {} settings, about {} s",
-                                   static_cast<unsigned long>(settings_),
-                                   settings_, formatSignificant(seconds, 2))
-                 << "\n"
-                 << std::flush;
-  }
-  void computed(double fraction) override {
-    if (line_) line_->fractionDone(fraction, tr("search"));
-  }
-  void erase() {
-    if (line_) line_->erase();
-  }
-
- private:
-  ProgramStreams& streams_;
-  std::size_t settings_;
-  std::optional<ProgressLine> line_;
-};
 
 // The lines over the table: the goals, and how many settings met them.
 std::vector<std::string> countNotes(const std::vector<study::Goal>& goals,
@@ -138,7 +96,7 @@ ExitStatus FindCommand::run(ProgramStreams& streams) {
           .size();
 
   const std::atomic<bool>& interrupted = catchInterrupt();
-  FindProgress progress(streams, gridSize);
+  GridProgress progress(streams, gridSize, GridWork::kSearch);
   study::GoalSearch search = study::searchGoals(request, interrupted, &progress);
   progress.erase();
   releaseInterrupt();

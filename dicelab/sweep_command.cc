@@ -1,11 +1,8 @@
 #include "dicelab/sweep_command.h"
 
-#include <chrono>
-#include <optional>
-
+#include "dicelab/grid_progress.h"
 #include "dicelab/interrupt.h"
 #include "dicelab/number_format.h"
-#include "dicelab/progress_line.h"
 #include "dicelab/shared_options.h"
 #include "dicelab/sweep_table.h"
 #include "dicelab/translation.h"
@@ -13,50 +10,6 @@
 #include "study/run_resources.h"
 
 namespace dicelab {
-
-namespace {
-
-constexpr auto kProgressDelay = std::chrono::milliseconds(500);
-constexpr double kAnnouncedSeconds = 2.0;
-
-// Tells how long a sweep will take, and shows its progress on a terminal.
-class SweepProgress : public study::SweepObserver {
- public:
-  SweepProgress(ProgramStreams& streams, std::size_t settings)
-      : streams_(streams), settings_(settings) {
-    if (streams.errTerminalWidth > 0) {
-      line_.emplace(streams.err, streams.errTerminalWidth, kProgressDelay);
-    }
-  }
-  void judged(double fraction) override {
-    if (line_) line_->fractionDone(fraction, tr("judging the settings"));
-  }
-  void planned(double seconds) override {
-    // Never a silent wait: a long sweep is announced.
-    if (seconds < kAnnouncedSeconds) return;
-    erase();
-    streams_.err << "dicelab: "
-                 << trPluralFormat("sweeping {} setting, about {} s",
-                                   "sweeping {} settings, about {} s",
-                                   static_cast<unsigned long>(settings_),
-                                   settings_, formatSignificant(seconds, 2))
-                 << "\n"
-                 << std::flush;
-  }
-  void computed(double fraction) override {
-    if (line_) line_->fractionDone(fraction, tr("sweep"));
-  }
-  void erase() {
-    if (line_) line_->erase();
-  }
-
- private:
-  ProgramStreams& streams_;
-  std::size_t settings_;
-  std::optional<ProgressLine> line_;
-};
-
-}  // namespace
 
 SweepCommand::SweepCommand(CLI::App& command) : command_(&command) {
   addGridOptions(*command_, &grid_);
@@ -85,7 +38,8 @@ ExitStatus SweepCommand::run(ProgramStreams& streams) {
   request.threads = study::availableCores();
 
   const std::atomic<bool>& interrupted = catchInterrupt();
-  SweepProgress progress(streams, study::plannedRows(request).size());
+  GridProgress progress(streams, study::plannedRows(request).size(),
+                        GridWork::kSweep);
   study::SweepTable table = study::computeSweep(request, interrupted, &progress);
   progress.erase();
   releaseInterrupt();

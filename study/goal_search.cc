@@ -146,7 +146,7 @@ GoalSearch rankByGoals(std::vector<SettingFigures> rows,
 
 GoalSearch searchGoals(const GoalSearchRequest& request,
                        const std::atomic<bool>& stop,
-                       GoalSearchObserver* observer) {
+                       GridObserver* observer) {
   ComparisonRequest figures = request.figures;
   figures.targets = goalTargets(request.goals);
   const std::vector<dice::EngineSettings> grid =

@@ -95,24 +95,12 @@ struct GoalSearchRequest {
   ComparisonRequest figures;
 };
 
-// Hears how a search goes, on the thread that called searchGoals.
-class GoalSearchObserver {
- public:
-  virtual ~GoalSearchObserver() = default;
-  // The fraction of the settings judged (exact or simulated, and the cost).
-  virtual void judged(double fraction) = 0;
-  // Once, when every setting is judged: the seconds the figures should take.
-  virtual void planned(double seconds) = 0;
-  // The fraction of the work done, by the estimated costs.
-  virtual void computed(double fraction) = 0;
-};
-
 // Computes the figures of every setting of the grid in its order, stopping
 // soon after `stop` turns true, and ranks those computed. `observer` may be
 // null.
 GoalSearch searchGoals(const GoalSearchRequest& request,
                        const std::atomic<bool>& stop,
-                       GoalSearchObserver* observer = nullptr);
+                       GridObserver* observer = nullptr);
 
 }  // namespace study
 

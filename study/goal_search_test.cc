@@ -141,7 +141,7 @@ TEST(GoalSearchTest, UncertaintyOfSimulatedFiguresAboutEachGoal) {
             0u);
 }
 
-class Progress : public GoalSearchObserver {
+class Progress : public GridObserver {
  public:
   void judged(double fraction) override { lastJudged = fraction; }
   void planned(double seconds) override {

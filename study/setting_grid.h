@@ -26,6 +26,19 @@ std::vector<dice::EngineSettings> gridSettings(std::int32_t faces,
                                                ValueRange extra,
                                                RuleChoice rule);
 
+// Told how the work on a grid's settings goes, from the thread that asked
+// for it.
+class GridObserver {
+ public:
+  virtual ~GridObserver() = default;
+  // The fraction of the settings judged (exact or simulated, and the cost).
+  virtual void judged(double fraction) = 0;
+  // Once, when every setting is judged: the seconds the work should take.
+  virtual void planned(double seconds) = 0;
+  // The fraction of the work done, by the estimated costs.
+  virtual void computed(double fraction) = 0;
+};
+
 }  // namespace study
 
 #endif  // STUDY_SETTING_GRID_H_

@@ -97,7 +97,7 @@ RowOutcome exactRow(const SweepRequest& request, const exact::Options& options,
 // Hands a simulation's progress on as the sweep's.
 class RowProgress : public RunObserver {
  public:
-  RowProgress(SweepObserver* observer, double doneBefore, double share)
+  RowProgress(GridObserver* observer, double doneBefore, double share)
       : observer_(observer), doneBefore_(doneBefore), share_(share) {}
   void trialsPlayed(std::uint64_t played, std::uint64_t total) override {
     if (total == 0) return;
@@ -106,7 +106,7 @@ class RowProgress : public RunObserver {
   }
 
  private:
-  SweepObserver* observer_;
+  GridObserver* observer_;
   double doneBefore_;
   double share_;
 };
@@ -222,7 +222,7 @@ std::vector<SweepRow> plannedRows(const SweepRequest& request) {
 
 SweepTable computeSweep(const SweepRequest& request,
                         const std::atomic<bool>& stop,
-                        SweepObserver* observer) {
+                        GridObserver* observer) {
   SweepTable table;
   table.request = request;
   std::vector<SweepRow> rows = plannedRows(request);

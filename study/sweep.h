@@ -82,19 +82,6 @@ struct SweepRow {
 // trials showed no case: 1 - 0.05^(1/trials). REQUIRES: trials >= 1.
 double upperBoundOfNone(std::uint64_t trials);
 
-// Hears how a sweep goes, on the thread that called computeSweep.
-class SweepObserver {
- public:
-  virtual ~SweepObserver() = default;
-  // `fraction` of the settings judged (which way each row goes, and what it
-  // will cost).
-  virtual void judged(double fraction) = 0;
-  // Once, when every setting is judged: the seconds the rows should take.
-  virtual void planned(double seconds) = 0;
-  // The fraction of the rows' work done, by their estimated costs.
-  virtual void computed(double fraction) = 0;
-};
-
 // The rows of a request, settings only, in the table's order: dice
 // ascending, then extra dice ascending, then the rule off before on.
 std::vector<SweepRow> plannedRows(const SweepRequest& request);
@@ -109,7 +96,7 @@ struct SweepTable {
 // `observer` (may be null) hears the progress.
 SweepTable computeSweep(const SweepRequest& request,
                         const std::atomic<bool>& stop,
-                        SweepObserver* observer = nullptr);
+                        GridObserver* observer = nullptr);
 
 }  // namespace study
 

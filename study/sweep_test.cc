@@ -24,7 +24,7 @@ TEST(SweepTest, TheUpperBoundOfNoneSeenLeavesAChanceOf5Percent) {
   EXPECT_DOUBLE_EQ(upperBoundOfNone(1), 0.95);
 }
 
-struct Recorder : SweepObserver {
+struct Recorder : GridObserver {
   std::vector<double> judgedFractions;
   std::vector<double> plans;
   std::vector<double> computedFractions;
