@@ -151,8 +151,12 @@ std::string formatGrouped(std::uint64_t value) {
 
 std::string formatGrouped(std::int64_t value) {
   if (value >= 0) return formatGrouped(static_cast<std::uint64_t>(value));
-  // The magnitude of the smallest int64 has no int64 of its own.
-  return "-" + formatGrouped(0 - static_cast<std::uint64_t>(value));
+  // The magnitude of the smallest int64 has no int64 of its own. Appended
+  // rather than "-" + text, which GCC 12 at -O3 warns about (-Wrestrict)
+  // although it is sound.
+  std::string text = "-";
+  text += formatGrouped(0 - static_cast<std::uint64_t>(value));
+  return text;
 }
 
 }  // namespace dicelab
