@@ -132,15 +132,24 @@ GoalSearch rankByGoals(std::vector<SettingFigures> rows,
     ranked.figures = std::move(row);
     search.ranked.push_back(std::move(ranked));
   }
-  std::stable_sort(search.ranked.begin(), search.ranked.end(),
-                   [](const RankedSetting& a, const RankedSetting& b) {
-                     for (std::size_t g = 0; g < a.verdicts.size(); ++g) {
-                       if (a.verdicts[g].distance != b.verdicts[g].distance) {
-                         return a.verdicts[g].distance < b.verdicts[g].distance;
-                       }
-                     }
-                     return false;
-                   });
+  // The order is found on indices and the rows moved once: a row holds
+  // whole laws, and GCC 12 misreads the swaps of a sort of them as reading
+  // uninitialised memory.
+  std::vector<std::size_t> order(search.ranked.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const std::vector<RankedSetting>& rows = search.ranked;
+  std::stable_sort(order.begin(), order.end(), [&rows](std::size_t a, std::size_t b) {
+    for (std::size_t g = 0; g < rows[a].verdicts.size(); ++g) {
+      if (rows[a].verdicts[g].distance != rows[b].verdicts[g].distance) {
+        return rows[a].verdicts[g].distance < rows[b].verdicts[g].distance;
+      }
+    }
+    return false;
+  });
+  std::vector<RankedSetting> sorted;
+  sorted.reserve(order.size());
+  for (std::size_t i : order) sorted.push_back(std::move(search.ranked[i]));
+  search.ranked = std::move(sorted);
   return search;
 }
 
