@@ -169,7 +169,10 @@ std::string settingName(const dice::EngineSettings& settings) {
   std::string name = joinText({std::to_string(settings.diceCount), "d",
                                std::to_string(settings.faces)});
   if (settings.extraDice != 0) {
-    name += "e" + std::to_string(settings.extraDice);
+    // Two appends, not "e" + text, which GCC 12 at -O3 warns about
+    // (-Wrestrict) although it is sound.
+    name += 'e';
+    name += std::to_string(settings.extraDice);
   }
   if (settings.correctionRule) name += "r";
   return name;
