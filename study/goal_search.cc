@@ -137,11 +137,11 @@ GoalSearch rankByGoals(std::vector<SettingFigures> rows,
   // uninitialised memory.
   std::vector<std::size_t> order(search.ranked.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  const std::vector<RankedSetting>& rows = search.ranked;
-  std::stable_sort(order.begin(), order.end(), [&rows](std::size_t a, std::size_t b) {
-    for (std::size_t g = 0; g < rows[a].verdicts.size(); ++g) {
-      if (rows[a].verdicts[g].distance != rows[b].verdicts[g].distance) {
-        return rows[a].verdicts[g].distance < rows[b].verdicts[g].distance;
+  const std::vector<RankedSetting>& kept = search.ranked;
+  std::stable_sort(order.begin(), order.end(), [&kept](std::size_t a, std::size_t b) {
+    for (std::size_t g = 0; g < kept[a].verdicts.size(); ++g) {
+      if (kept[a].verdicts[g].distance != kept[b].verdicts[g].distance) {
+        return kept[a].verdicts[g].distance < kept[b].verdicts[g].distance;
       }
     }
     return false;
